@@ -1,0 +1,88 @@
+#include "framework/CMDIChildWnd.h"
+
+#include "framework/CDocument.h"
+#include "framework/CMDIFrameWnd.h"
+#include "framework/CView.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+
+#include "res/resource.h"
+
+CMDIChildWnd::CMDIChildWnd(QWidget* pParent) : QMdiSubWindow(pParent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    MapCommand(ID_FILE_CLOSE, [this] { close(); });
+}
+
+CMDIChildWnd::~CMDIChildWnd() = default;
+
+void CMDIChildWnd::SetView(CView* pView)
+{
+    m_pView = pView;
+    setWidget(pView);
+    if (CDocument* pDoc = GetActiveDocument()) {
+        connect(pDoc, &CDocument::titleChanged, this, [this] { OnUpdateFrameTitle(); });
+    }
+    OnUpdateFrameTitle();
+}
+
+CDocument* CMDIChildWnd::GetActiveDocument() const
+{
+    return m_pView != nullptr ? m_pView->GetDocument() : nullptr;
+}
+
+CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const
+{
+    return qobject_cast<CMDIFrameWnd*>(window());
+}
+
+void CMDIChildWnd::ActivateFrame(int nCmdShow)
+{
+    switch (nCmdShow) {
+    case SW_HIDE:
+        hide();
+        return;
+    case SW_SHOWMINIMIZED:
+        showMinimized();
+        break;
+    case SW_SHOWMAXIMIZED:
+        showMaximized();
+        break;
+    default:
+        if (isMaximized() || isMinimized())
+            showNormal();
+        else
+            show();
+        break;
+    }
+    if (QMdiArea* area = mdiArea())
+        area->setActiveSubWindow(this);
+    if (m_pView != nullptr)
+        m_pView->setFocus(Qt::OtherFocusReason);
+}
+
+void CMDIChildWnd::OnUpdateFrameTitle()
+{
+    CDocument* pDoc = GetActiveDocument();
+    if (pDoc == nullptr)
+        return;
+    QString title = pDoc->GetTitle();
+    const auto& views = pDoc->GetViews();
+    if (views.size() > 1) {
+        for (size_t i = 0; i < views.size(); ++i) {
+            if (views[i] == m_pView) {
+                title += QStringLiteral(":%1").arg(i + 1);
+                break;
+            }
+        }
+    }
+    setWindowTitle(title);
+}
+
+void CMDIChildWnd::closeEvent(QCloseEvent* pEvent)
+{
+    // Documents are never modified, so a child closes without a question.
+    pEvent->accept();
+    QMdiSubWindow::closeEvent(pEvent);
+}

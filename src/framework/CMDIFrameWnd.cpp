@@ -1,0 +1,197 @@
+#include "framework/CMDIFrameWnd.h"
+
+#include "framework/CDocument.h"
+#include "framework/CMDIChildWnd.h"
+#include "framework/CView.h"
+#include "framework/ILayoutHook.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+
+#include "res/resource.h"
+
+CMDIFrameWnd::CMDIFrameWnd(QWidget* pParent)
+    : QMainWindow(pParent), m_pClientArea(new QWidget(this)), m_pMdiClient(new QMdiArea(m_pClientArea))
+{
+    m_pClientArea->setObjectName(QStringLiteral("clientArea"));
+    m_pMdiClient->setObjectName(QStringLiteral("mdiClient"));
+    setCentralWidget(m_pClientArea);
+    m_pClientArea->installEventFilter(this);
+    connect(m_pMdiClient, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+        OnActiveChildChanged(qobject_cast<CMDIChildWnd*>(w));
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this] { UpdateCommandUI(); });
+
+    MapCommand(ID_WINDOW_CASCADE, [this] { m_pMdiClient->cascadeSubWindows(); });
+    MapCommand(ID_WINDOW_TILE_HORZ, [this] { m_pMdiClient->tileSubWindows(); });
+    MapCommand(ID_WINDOW_ARRANGE, [this] {
+        // Line the minimized children up along the bottom edge.
+        int x = 0;
+        for (QMdiSubWindow* w : m_pMdiClient->subWindowList()) {
+            if (!w->isMinimized())
+                continue;
+            const QSize s = w->size();
+            w->move(x, m_pMdiClient->viewport()->height() - s.height());
+            x += s.width();
+        }
+    });
+}
+
+CMDIFrameWnd::~CMDIFrameWnd() = default;
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive(bool* pbMaximized) const
+{
+    auto* child = qobject_cast<CMDIChildWnd*>(m_pMdiClient->activeSubWindow());
+    if (child == nullptr) {
+        // While the main window is inactive QMdiArea reports no active
+        // child; the current one is still the one on top.
+        child = qobject_cast<CMDIChildWnd*>(m_pMdiClient->currentSubWindow());
+    }
+    if (pbMaximized != nullptr)
+        *pbMaximized = child != nullptr && child->isMaximized();
+    return child;
+}
+
+void CMDIFrameWnd::MDIActivate(CMDIChildWnd* pChild)
+{
+    if (pChild != nullptr)
+        m_pMdiClient->setActiveSubWindow(pChild);
+}
+
+void CMDIFrameWnd::MDIMaximize(CMDIChildWnd* pChild)
+{
+    if (pChild != nullptr)
+        pChild->showMaximized();
+}
+
+void CMDIFrameWnd::MDIRestore(CMDIChildWnd* pChild)
+{
+    if (pChild != nullptr)
+        pChild->showNormal();
+}
+
+void CMDIFrameWnd::AddChild(CMDIChildWnd* pChild)
+{
+    m_pMdiClient->addSubWindow(pChild);
+}
+
+CView* CMDIFrameWnd::GetActiveView() const
+{
+    CMDIChildWnd* child = MDIGetActive();
+    return child != nullptr ? child->GetActiveView() : nullptr;
+}
+
+void CMDIFrameWnd::SetLayoutHook(ILayoutHook* pHook)
+{
+    m_pLayoutHook = pHook;
+}
+
+void CMDIFrameWnd::RecalcLayout()
+{
+    QRect r = m_pClientArea->rect();
+    if (m_pLayoutHook != nullptr)
+        r = m_pLayoutHook->CalcWindowRect(r);
+    if (m_pMdiClient->geometry() != r)
+        m_pMdiClient->setGeometry(r);
+}
+
+QAction* CMDIFrameWnd::CommandAction(int nID)
+{
+    auto it = m_actions.find(nID);
+    if (it != m_actions.end())
+        return it->second;
+    auto* action = new QAction(this);
+    action->setData(nID);
+    action->setEnabled(false);
+    connect(action, &QAction::triggered, this, [this, nID] { RouteCommand(nID); });
+    m_actions.emplace(nID, action);
+    return action;
+}
+
+bool CMDIFrameWnd::RouteCommandUI(CCmdUI& ui)
+{
+    if (CMDIChildWnd* child = MDIGetActive()) {
+        if (CView* view = child->GetActiveView(); view != nullptr && view->OnCmdMsg(ui.m_nID, &ui))
+            return true;
+        if (child->OnCmdMsg(ui.m_nID, &ui))
+            return true;
+    }
+    if (OnCmdMsg(ui.m_nID, &ui))
+        return true;
+    return m_pAppTarget != nullptr && m_pAppTarget->OnCmdMsg(ui.m_nID, &ui);
+}
+
+bool CMDIFrameWnd::RouteCommand(int nID)
+{
+    // A command that is disabled right now is not run, as with a greyed item.
+    CCmdUI ui(nID);
+    bool handled = false;
+    if (RouteCommandUI(ui) && ui.m_bEnabled) {
+        if (CMDIChildWnd* child = MDIGetActive()) {
+            if (CView* view = child->GetActiveView(); view != nullptr && view->OnCmdMsg(nID, nullptr))
+                handled = true;
+            else if (child->OnCmdMsg(nID, nullptr))
+                handled = true;
+        }
+        if (!handled && OnCmdMsg(nID, nullptr))
+            handled = true;
+        if (!handled && m_pAppTarget != nullptr && m_pAppTarget->OnCmdMsg(nID, nullptr))
+            handled = true;
+    }
+    UpdateCommandUI();
+    return handled;
+}
+
+void CMDIFrameWnd::UpdateCommandUI()
+{
+    for (auto& [id, action] : m_actions) {
+        CCmdUI ui(id);
+        const bool handled = RouteCommandUI(ui);
+        action->setEnabled(handled && ui.m_bEnabled);
+        if (handled && ui.m_bCheckable) {
+            action->setCheckable(true);
+            action->setChecked(ui.m_nCheck != 0);
+        }
+    }
+}
+
+void CMDIFrameWnd::OnActiveChildChanged(CMDIChildWnd* pChild)
+{
+    UpdateCommandUI();
+    emit activeChildChanged(pChild);
+}
+
+bool CMDIFrameWnd::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched == m_pClientArea && (pEvent->type() == QEvent::Resize || pEvent->type() == QEvent::Show))
+        RecalcLayout();
+    return QMainWindow::eventFilter(pWatched, pEvent);
+}
+
+void CMDIFrameWnd::AddAccelerator(const QKeyCombination& key, int nID)
+{
+    m_accelerators[key.toCombined()] = nID;
+}
+
+int CMDIFrameWnd::AcceleratorCommand(const QKeyCombination& key) const
+{
+    auto it = m_accelerators.find(key.toCombined());
+    return it != m_accelerators.end() ? it->second : 0;
+}
+
+bool CMDIFrameWnd::PreTranslateMessage(QKeyEvent* pEvent)
+{
+    if (pEvent->type() != QEvent::KeyPress)
+        return false;
+    // Keypad keys carry their own modifier; accelerators don't distinguish.
+    const Qt::KeyboardModifiers mods =
+        pEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int nID = AcceleratorCommand(QKeyCombination(mods, static_cast<Qt::Key>(pEvent->key())));
+    if (nID == 0)
+        return false;
+    RouteCommand(nID);
+    return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "framework/CCmdTarget.h"
+
+#include <QWidget>
+
+class CDocument;
+class CMDIChildWnd;
+
+// A view: the widget inside a child frame that shows a document.
+class CView : public QWidget, public CCmdTarget {
+    Q_OBJECT
+public:
+    explicit CView(QWidget* pParent = nullptr);
+    ~CView() override;
+
+    CDocument* GetDocument() const { return m_pDocument; }
+    // Called by the template once the view and its frame exist.
+    virtual void OnInitialUpdate();
+    CMDIChildWnd* GetParentFrame() const;
+
+    // Views route commands on to their document.
+    bool OnCmdMsg(int nID, CCmdUI* pUI) override;
+
+    // Used by the document template only.
+    void AttachDocument(CDocument* pDocument);
+
+private:
+    CDocument* m_pDocument = nullptr;
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+// Numeric identifiers of menus, dialogs, strings, toolbars, commands and
+// controls. The numbers are shared with stored settings and other windows of
+// the program, so they never change.
+
+// Resource sets
+constexpr int IDR_MAINFRAME = 128;      // main menu, accelerators, icon, title, main toolbar
+constexpr int IDR_PELMORATYPE = 129;    // document type, child menu, child icon
+constexpr int IDR_TOPMOSTBAR = 134;     // second toolbar
+constexpr int IDD_ABOUTBOX = 100;
+constexpr int IDD_SETUP = 130;
+constexpr int IDD_FIND = 131;
+constexpr int IDB_TRUETYPE = 130;
+
+// Strings of our own
+constexpr int IDS_FILEINFO = 130; // "파일정보"
+
+// Commands of the tail view
+constexpr int ID_BOOKMARK_SET = 32771;
+constexpr int ID_BOOKMARK_PREV = 32772;
+constexpr int ID_BOOKMARK_DELETE = 32773;
+constexpr int ID_BOOKMARK_NEXT = 32774;
+constexpr int ID_VIEW_CLEAR = 32780;
+constexpr int ID_SETUP = 32782;
+constexpr int ID_BOOKMARK_DELETE_ALL = 32784;
+constexpr int ID_TAIL_START = 32786;
+constexpr int ID_TAIL_STOP = 32787;
+
+// Main frame
+constexpr int ID_ALWAYS_ON_TOP = 32792;
+constexpr int IDC_FILTER_CHECK = 2000;
+constexpr int IDC_FILTER_COUNT_SPIN = 2001;
+constexpr int ID_INDICATOR_FILEINFO = 130;
+constexpr int ID_PANE_FILTER_EDIT = 131;
+constexpr int ID_PANE_FILTER_CHECK = 132;
+constexpr int ID_PANE_COUNT_SPIN = 133;
+constexpr int ID_PANE_COUNT_EDIT = 134;
+constexpr int ID_SEPARATOR = 0;
+constexpr int ID_INDICATOR_CAPS = 59137;
+constexpr int ID_INDICATOR_NUM = 59138;
+constexpr int ID_INDICATOR_SCRL = 59139;
+constexpr int AFX_IDW_TOOLBAR = 59392;
+constexpr int AFX_IDW_STATUS_BAR = 59393;
+
+// Log display
+constexpr int IDC_LOG_DISPLAY = 12345;
+constexpr int IDC_FIND_TEXT = 1003;
+
+// Timers
+constexpr int ID_TIMER_POLL = 2024;
+constexpr int ID_TIMER_TABS = 333;
+
+// Window messages of our own (custom event types)
+constexpr int WM_USER = 0x0400;
+constexpr int WM_APP = 0x8000;
+constexpr int WM_RELOAD_TAIL = WM_USER + 1; // 1025
+constexpr int WM_GETTABTEXT = WM_APP + 234; // 33002
+
+// The framework's standard commands
+constexpr int ID_FILE_NEW = 57600;
+constexpr int ID_FILE_OPEN = 57601;
+constexpr int ID_FILE_CLOSE = 57602;
+constexpr int ID_FILE_MRU_FILE1 = 57616;
+constexpr int ID_FILE_MRU_LAST = 57631;
+constexpr int ID_EDIT_COPY = 57634;
+constexpr int ID_EDIT_CUT = 57635;
+constexpr int ID_EDIT_PASTE = 57637;
+constexpr int ID_WINDOW_NEW = 57648;
+constexpr int ID_WINDOW_ARRANGE = 57649;
+constexpr int ID_WINDOW_CASCADE = 57650;
+constexpr int ID_WINDOW_TILE_HORZ = 57651;
+constexpr int ID_APP_ABOUT = 57664;
+constexpr int ID_APP_EXIT = 57665;
+constexpr int ID_NEXT_PANE = 57680;
+constexpr int ID_PREV_PANE = 57681;
+
+constexpr int AFX_IDS_APP_TITLE = 57344;
+constexpr int AFX_IDS_IDLEMESSAGE = 57345;

@@ -1,0 +1,21 @@
+#pragma once
+
+// The display operations the tail reader uses. Texts are zero-terminated byte
+// strings in code page 949 (null is allowed where noted). Positions are the
+// display's own positions: the reader only saves and restores them.
+class ILogDisplay {
+public:
+    virtual ~ILogDisplay() = default;
+
+    // Replaces all text (null: does nothing), then moves the caret to the
+    // last line, or to line 100,000 when there are more.
+    virtual void SetText(const char* text) = 0;
+    // Inserts at the end (null: inserts nothing), then moves the caret as
+    // SetText does.
+    virtual void AppendText(const char* text) = 0;
+    virtual void GetSelectionRange(long& start, long& end) = 0;
+    virtual void SetSelectionRange(long start, long end) = 0;
+    // Space-separated words shown in the highlight colour from the next
+    // styling on.
+    virtual void SetHighlightWords(const char* text) = 0;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// What a tail view asks of the main window: the filter state from the status
+// bar, and a place to show the file size. The main frame answers these.
+class ITailHost {
+public:
+    virtual ~ITailHost() = default;
+
+    // Non-zero while the "Filter :" check box is ticked.
+    virtual int IsFilterEnabled() const = 0;
+    // The filter text as the bytes the user typed (code page of the view).
+    virtual std::string GetFilterText() const = 0;
+    // Number of context lines copied after each hit (0..20).
+    virtual int GetFilterContextCount() const = 0;
+    // Shows text in the file-information pane.
+    virtual void SetFileSizeText(std::string text) = 0;
+};
