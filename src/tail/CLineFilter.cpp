@@ -1,0 +1,93 @@
+#include "tail/CLineFilter.h"
+
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+size_t CLineFilter::NextLine(const char*& cursor, const char* end, char* line)
+{
+    const char* begin = cursor;
+    const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', static_cast<size_t>(end - begin)));
+    const char* lineEnd = lf ? lf : end;
+    const auto length = static_cast<size_t>(lineEnd - begin);
+    std::memcpy(line, begin, length);
+    line[length] = '\0';
+    cursor = lf ? lf + 1 : nullptr;
+    return length;
+}
+
+const char* CLineFilter::Find(const char* begin, const char* end, std::string_view needle)
+{
+    const size_t m = needle.size();
+    if (m == 0)
+        return begin;
+    if (end - begin < static_cast<std::ptrdiff_t>(m))
+        return nullptr;
+    const auto n = static_cast<size_t>(end - begin);
+    if (m == 1)
+        return static_cast<const char*>(std::memchr(begin, needle[0], n));
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Compare the needle's first and last bytes at 16 positions at once and
+    // check the full needle only where both agree. Log text rarely has the
+    // same pair of bytes m - 1 apart, so almost every block is skipped.
+    const __m128i first = _mm_set1_epi8(needle[0]);
+    const __m128i last = _mm_set1_epi8(needle[m - 1]);
+    for (; i + m - 1 + 16 <= n; i += 16) {
+        const __m128i blockFirst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + i));
+        const __m128i blockLast = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + i + m - 1));
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(first, blockFirst), _mm_cmpeq_epi8(last, blockLast))));
+        while (mask != 0) {
+            const auto bit = static_cast<size_t>(__builtin_ctz(mask));
+            if (std::memcmp(begin + i + bit + 1, needle.data() + 1, m - 2) == 0)
+                return begin + i + bit;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    return static_cast<const char*>(memmem(begin + i, n - i, needle.data(), m));
+}
+
+size_t CLineFilter::FilterChunk(char* chunk, size_t length, std::string_view text, int contextCount)
+{
+    const size_t zero = text.find('\0');
+    if (zero != std::string_view::npos)
+        text = text.substr(0, zero);
+    // Every line contains the empty text, and its windows only cover lines
+    // that pass anyway: the chunk stays as it is.
+    if (text.empty())
+        return length;
+
+    char* const end = chunk + length;
+    char* out = chunk;
+    // A line never holds its line feed, so a text with one matches nothing.
+    if (text.find('\n') == std::string_view::npos) {
+        const char* pos = chunk; // start of the first line still to be tested
+        while (pos < end) {
+            // Search the untested rest of the chunk as a whole rather than
+            // line by line: a hit cannot span lines, and the lines in front
+            // of it are dropped without being looked at again.
+            const char* hit = Find(pos, end, text);
+            if (hit == nullptr)
+                break;
+            const auto* prevLf = static_cast<const char*>(memrchr(pos, '\n', static_cast<size_t>(hit - pos)));
+            const char* lineStart = prevLf ? prevLf + 1 : pos;
+            const char* copyEnd = hit + text.size();
+            // The hit's line and then the window, each to its line feed.
+            for (int line = 0; copyEnd < end && (contextCount < 0 || line <= contextCount); ++line) {
+                const auto* lf =
+                    static_cast<const char*>(std::memchr(copyEnd, '\n', static_cast<size_t>(end - copyEnd)));
+                copyEnd = lf ? lf + 1 : end;
+            }
+            const auto count = static_cast<size_t>(copyEnd - lineStart);
+            if (out != lineStart)
+                std::memmove(out, lineStart, count);
+            out += count;
+            pos = copyEnd;
+        }
+    }
+    std::memset(out, 0, static_cast<size_t>(end - out));
+    return static_cast<size_t>(out - chunk);
+}

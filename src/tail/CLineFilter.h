@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// Reduces a chunk of file bytes to the lines that contain a text, each hit
+// followed by a fixed number of context lines. Works on plain byte buffers.
+//
+// A line is a run of bytes ended by a line feed or by the end of the chunk;
+// a carriage return before the line feed is part of the line. Lines that
+// pass keep their own line end. Matching is a byte-wise, case-sensitive
+// substring search; an empty text is found in every line.
+class CLineFilter {
+public:
+    // Copies the line that starts at cursor (up to end) into line, without
+    // its line feed, and zero-terminates it. Returns its length. Moves cursor
+    // past the line feed, or sets it to nullptr when no line feed remained
+    // and the line ran to the end of the chunk (the last line).
+    // line must hold at least the line's length + 1 bytes.
+    static size_t NextLine(const char*& cursor, const char* end, char* line);
+
+    // Filters chunk[0, length) in place and returns the new length. The
+    // bytes from there up to length are zeroed, so a zero-terminated chunk
+    // stays zero-terminated. The chunk must hold no zero byte before length.
+    //
+    // A hit opens a window of contextCount lines that are copied untested; a
+    // hit inside the window does not lengthen it. A negative count keeps the
+    // window open to the end of the chunk. Nothing carries over between
+    // calls. The text ends at its first zero byte, if it has one.
+    static size_t FilterChunk(char* chunk, size_t length, std::string_view text, int contextCount);
+
+    // First occurrence of needle in [begin, end), or nullptr.
+    static const char* Find(const char* begin, const char* end, std::string_view needle);
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The file operations the tail reader needs, one open file at a time. The
+// reader never writes: an implementation opens read-only and shares the file
+// with the program that writes it.
+class IFileAccess {
+public:
+    // What one status query of an open file tells. Device and inode together
+    // name the file itself, so a file renamed away and recreated under the
+    // same path is told apart from the one read before.
+    struct SInfo {
+        int64_t size = 0;
+        uint64_t device = 0;
+        uint64_t inode = 0;
+
+        bool SameFile(const SInfo& other) const { return device == other.device && inode == other.inode; }
+    };
+
+    virtual ~IFileAccess() = default;
+
+    // Opens an existing regular file for reading and fills info from the
+    // same handle. Fails, holding nothing open, when the path is missing,
+    // unreadable or not a regular file. Never blocks.
+    virtual bool Open(const std::string& path, SInfo& info) = 0;
+    // Current size of the open file.
+    virtual bool GetSize(int64_t& size) = 0;
+    // Moves to an absolute offset.
+    virtual bool Seek(int64_t offset) = 0;
+    // Reads up to count bytes; got is the number read (0 at end of file).
+    virtual bool Read(char* buffer, size_t count, size_t& got) = 0;
+    // Closes the file if one is open.
+    virtual void Close() = 0;
+};

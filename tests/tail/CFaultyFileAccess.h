@@ -1,0 +1,24 @@
+#pragma once
+
+#include "tail/CPosixFileAccess.h"
+
+// Real file access that fails one chosen operation after a successful open,
+// as a disk or network file system can.
+class CFaultyFileAccess : public IFileAccess {
+public:
+    enum class EFault { None, Size, Seek, Read };
+    EFault m_fault = EFault::None;
+
+    bool Open(const std::string& path, SInfo& info) override { return m_real.Open(path, info); }
+    bool GetSize(int64_t& size) override { return m_fault != EFault::Size && m_real.GetSize(size); }
+    bool Seek(int64_t offset) override { return m_fault != EFault::Seek && m_real.Seek(offset); }
+    bool Read(char* buffer, size_t count, size_t& got) override
+    {
+        got = 0;
+        return m_fault != EFault::Read && m_real.Read(buffer, count, got);
+    }
+    void Close() override { m_real.Close(); }
+
+private:
+    CPosixFileAccess m_real;
+};

@@ -1,0 +1,146 @@
+#include "CFilterReference.h"
+#include "tail/CLineFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Runs the filter on a zero-terminated copy of chunk, checks that the bytes
+// behind the result up to the old length are zeroed, and returns the result.
+std::string FilterInPlace(const std::string& chunk, const std::string& text, int count)
+{
+    std::vector<char> buf(chunk.begin(), chunk.end());
+    buf.push_back('\0');
+    const size_t length = CLineFilter::FilterChunk(buf.data(), chunk.size(), text, count);
+    EXPECT_LE(length, chunk.size());
+    for (size_t i = length; i <= chunk.size(); ++i)
+        EXPECT_EQ(buf[i], '\0') << "byte " << i << " not cleared";
+    return std::string(buf.data(), length);
+}
+
+struct FilterCase {
+    const char* name;
+    std::string chunk;
+    std::string text;
+    int count;
+    std::string expected;
+};
+
+std::ostream& operator<<(std::ostream& os, const FilterCase& c)
+{
+    return os << c.name;
+}
+
+class LineFilterCases : public testing::TestWithParam<FilterCase> {};
+
+TEST_P(LineFilterCases, GivesTheExpectedLines)
+{
+    const FilterCase& c = GetParam();
+    EXPECT_EQ(FilterInPlace(c.chunk, c.text, c.count), c.expected);
+    EXPECT_EQ(CFilterReference::Filter(c.chunk, c.text, c.count), c.expected) << "reference model disagrees";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chunks, LineFilterCases,
+    testing::Values(
+        FilterCase{"HitsWithoutContext", "a ERR 1\nb\nc ERR 2\nd\n", "ERR", 0, "a ERR 1\nc ERR 2\n"},
+        FilterCase{"HitInsideWindowDoesNotLengthenIt", "ERR 1\r\nERR 2\r\nx\r\ny\r\nERR 3\r\nz\r\n", "ERR", 2,
+                   "ERR 1\r\nERR 2\r\nx\r\nERR 3\r\nz\r\n"},
+        FilterCase{"EmptyTextKeepsEverything", "a\r\nb\n\nc", "", 0, "a\r\nb\n\nc"},
+        FilterCase{"EmptyTextWithContextKeepsEverything", "a\nb\nc\n", "", 3, "a\nb\nc\n"},
+        FilterCase{"NoHitEmptiesTheChunk", "a\nb\nc\n", "ERR", 2, ""},
+        FilterCase{"WindowEndsWithTheChunk", "a\nERR\n", "ERR", 3, "ERR\n"},
+        FilterCase{"NextChunkIsTestedAgain", "b\nc\nERR x\nd", "ERR", 3, "ERR x\nd"},
+        FilterCase{"TextCutByChunkEndFirstHalf", "x ER", "ERR", 0, ""},
+        FilterCase{"TextCutByChunkEndSecondHalf", "R y\n", "ERR", 0, ""},
+        FilterCase{"LastLineWithoutLineFeed", "a\nb ERR", "ERR", 0, "b ERR"},
+        FilterCase{"ContextLineWithoutLineFeed", "ERR\r\nrest", "ERR", 1, "ERR\r\nrest"},
+        FilterCase{"CarriageReturnBelongsToTheLine", "a\r\nb\r\n", "a\r", 0, "a\r\n"},
+        FilterCase{"CaseSensitive", "err\nErr\nERR\n", "ERR", 0, "ERR\n"},
+        FilterCase{"Cp949SecondByteMatchesAscii", "\xb0\xa1\n\x81\x41\n\xb3\xaa\n", "A", 0, "\x81\x41\n"},
+        FilterCase{"Cp949TextMatchesBytes", "\xc7\xd1\xb1\xdb ok\nnone\n", "\xb1\xdb", 0, "\xc7\xd1\xb1\xdb ok\n"},
+        FilterCase{"TextWithLineFeedMatchesNothing", "a\nb\n", "a\nb", 0, ""},
+        FilterCase{"TextEndsAtZeroByte", "ERR\nERX\n", std::string("ERR\0X", 5), 0, "ERR\n"},
+        FilterCase{"NegativeCountKeepsTheRest", "a\nERR\nb\nc", "ERR", -1, "ERR\nb\nc"},
+        FilterCase{"EmptyLinesAsContext", "ERR\n\n\nx\n", "ERR", 2, "ERR\n\n\n"},
+        FilterCase{"EmptyChunk", "", "ERR", 2, ""},
+        FilterCase{"HitAtVeryStartAndEnd", "ERR\nmid\nERR", "ERR", 0, "ERR\nERR"}),
+    [](const testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
+
+struct NextLineCase {
+    std::string chunk;
+    std::vector<std::string> lines;
+};
+
+TEST(NextLine, SplitsAtLineFeedsAndMarksTheLastLine)
+{
+    const std::vector<NextLineCase> cases = {
+        {"a\nbc", {"a", "bc"}},   {"a\n", {"a", ""}}, {"", {""}},
+        {"x\r\ny\r\n", {"x\r", "y\r", ""}}, {"\n\n", {"", "", ""}},
+    };
+    for (const NextLineCase& c : cases) {
+        SCOPED_TRACE(c.chunk);
+        std::vector<char> line(c.chunk.size() + 1, 'z');
+        const char* cursor = c.chunk.data();
+        const char* end = c.chunk.data() + c.chunk.size();
+        std::vector<std::string> got;
+        while (cursor != nullptr) {
+            ASSERT_LE(got.size(), c.lines.size()) << "cursor never finished";
+            const size_t length = CLineFilter::NextLine(cursor, end, line.data());
+            EXPECT_EQ(line[length], '\0');
+            got.emplace_back(line.data(), length);
+        }
+        EXPECT_EQ(got, c.lines);
+    }
+}
+
+TEST(LineFilterFind, AgreesWithStringFindOnRandomText)
+{
+    std::mt19937 rng(7);
+    const std::string alphabet = "ab\n\x81";
+    for (int round = 0; round < 20000; ++round) {
+        std::string hay(rng() % 80, 'a');
+        for (char& ch : hay)
+            ch = alphabet[rng() % alphabet.size()];
+        std::string needle(1 + rng() % 6, 'a');
+        for (char& ch : needle)
+            ch = alphabet[rng() % alphabet.size()];
+        const char* found = CLineFilter::Find(hay.data(), hay.data() + hay.size(), needle);
+        const size_t expected = hay.find(needle);
+        ASSERT_EQ(found == nullptr ? std::string::npos : static_cast<size_t>(found - hay.data()), expected)
+            << "needle " << needle << " in " << hay;
+    }
+}
+
+// Random chunks from a tiny alphabet make hits, CR LF, empty lines and
+// windows running into each other common; the fast filter must agree with
+// the line-by-line model on every one.
+TEST(LineFilterRandomized, AgreesWithReferenceModel)
+{
+    std::mt19937 rng(20240501);
+    const std::string alphabet = "aAb\n\n\r \x81";
+    for (int round = 0; round < 30000; ++round) {
+        std::string chunk(rng() % 300, 'a');
+        for (char& ch : chunk)
+            ch = alphabet[rng() % alphabet.size()];
+        std::string text;
+        if (rng() % 3 == 0 && !chunk.empty()) {
+            // A piece of the chunk itself, so longer texts hit too.
+            const size_t at = rng() % chunk.size();
+            text = chunk.substr(at, 1 + rng() % 24);
+        } else {
+            text.resize(rng() % 4);
+            for (char& ch : text)
+                ch = alphabet[rng() % alphabet.size()];
+        }
+        const int count = static_cast<int>(rng() % 7) - 1;
+        ASSERT_EQ(FilterInPlace(chunk, text, count), CFilterReference::Filter(chunk, text, count))
+            << "round " << round << " count " << count;
+    }
+}
+
+} // namespace
