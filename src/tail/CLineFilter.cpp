@@ -1,8 +1,8 @@
 #include "tail/CLineFilter.h"
 
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 size_t CLineFilter::NextLine(const char*& cursor, const char* end, char* line)
@@ -17,6 +17,35 @@ size_t CLineFilter::NextLine(const char*& cursor, const char* end, char* line)
     return length;
 }
 
+namespace {
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same first-and-last-byte test as below, 32 positions at a time.
+// Returns where the 32-byte blocks stopped in i.
+__attribute__((target("avx2"))) const char* FindBlocksAvx2(const char* begin, size_t n,
+                                                           std::string_view needle, size_t& i)
+{
+    const size_t m = needle.size();
+    const __m256i first = _mm256_set1_epi8(needle[0]);
+    const __m256i last = _mm256_set1_epi8(needle[m - 1]);
+    for (; i + m - 1 + 32 <= n; i += 32) {
+        const __m256i blockFirst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(begin + i));
+        const __m256i blockLast = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(begin + i + m - 1));
+        auto mask = static_cast<unsigned>(_mm256_movemask_epi8(
+            _mm256_and_si256(_mm256_cmpeq_epi8(first, blockFirst), _mm256_cmpeq_epi8(last, blockLast))));
+        while (mask != 0) {
+            const auto bit = static_cast<size_t>(__builtin_ctz(mask));
+            if (std::memcmp(begin + i + bit + 1, needle.data() + 1, m - 2) == 0)
+                return begin + i + bit;
+            mask &= mask - 1;
+        }
+    }
+    return nullptr;
+}
+#endif
+
+} // namespace
+
 const char* CLineFilter::Find(const char* begin, const char* end, std::string_view needle)
 {
     const size_t m = needle.size();
@@ -28,6 +57,12 @@ const char* CLineFilter::Find(const char* begin, const char* end, std::string_vi
     if (m == 1)
         return static_cast<const char*>(std::memchr(begin, needle[0], n));
     size_t i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("avx2")) {
+        if (const char* hit = FindBlocksAvx2(begin, n, needle, i))
+            return hit;
+    }
+#endif
 #if defined(__SSE2__)
     // Compare the needle's first and last bytes at 16 positions at once and
     // check the full needle only where both agree. Log text rarely has the
@@ -37,8 +72,8 @@ const char* CLineFilter::Find(const char* begin, const char* end, std::string_vi
     for (; i + m - 1 + 16 <= n; i += 16) {
         const __m128i blockFirst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + i));
         const __m128i blockLast = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + i + m - 1));
-        auto mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(first, blockFirst), _mm_cmpeq_epi8(last, blockLast))));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(first, blockFirst), _mm_cmpeq_epi8(last, blockLast))));
         while (mask != 0) {
             const auto bit = static_cast<size_t>(__builtin_ctz(mask));
             if (std::memcmp(begin + i + bit + 1, needle.data() + 1, m - 2) == 0)

@@ -11,7 +11,7 @@
 // pass keep their own line end. Matching is a byte-wise, case-sensitive
 // substring search; an empty text is found in every line.
 class CLineFilter {
-public:
+  public:
     // Copies the line that starts at cursor (up to end) into line, without
     // its line feed, and zero-terminates it. Returns its length. Moves cursor
     // past the line feed, or sets it to nullptr when no line feed remained

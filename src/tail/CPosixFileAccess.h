@@ -4,7 +4,7 @@
 
 // File access through POSIX descriptors, read-only.
 class CPosixFileAccess : public IFileAccess {
-public:
+  public:
     CPosixFileAccess() = default;
     ~CPosixFileAccess() override;
     CPosixFileAccess(const CPosixFileAccess&) = delete;
@@ -16,7 +16,7 @@ public:
     bool Read(char* buffer, size_t count, size_t& got) override;
     void Close() override;
 
-private:
+  private:
     int m_fd = -1;
     bool m_bNonBlocking = false;
 };

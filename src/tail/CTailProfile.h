@@ -7,7 +7,7 @@
 // A hand-edited profile can hold anything; the settings dialog only ever
 // writes values inside these ranges.
 class CTailProfile {
-public:
+  public:
     static constexpr int kIntervalDefault = 1500; // ms
     static constexpr int kIntervalMin = 500;
     static constexpr int kIntervalMax = 10000;

@@ -152,7 +152,8 @@ size_t CTailReader::NextLine(const char*& cursor, const char* end)
     const auto room = static_cast<std::ptrdiff_t>(m_nBufferSize);
     if (end - cursor > room) {
         // Only a line of the chunk in m_pReadBuf is sure to fit.
-        const auto* lf = static_cast<const char*>(std::memchr(cursor, '\n', static_cast<size_t>(end - cursor)));
+        const auto* lf =
+            static_cast<const char*>(std::memchr(cursor, '\n', static_cast<size_t>(end - cursor)));
         if ((lf ? lf : end) - cursor > room) {
             std::memcpy(m_pLineBuf.get(), cursor, static_cast<size_t>(room));
             m_pLineBuf[static_cast<size_t>(room)] = '\0';

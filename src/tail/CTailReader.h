@@ -15,7 +15,7 @@ class ITailHost;
 // It holds no file open between calls, so the writer may rotate, truncate,
 // delete or recreate the file at any time. Nothing is ever written to it.
 class CTailReader {
-public:
+  public:
     CTailReader(ITailHost& host, ILogDisplay& display, IFileAccess& file);
     CTailReader(const CTailReader&) = delete;
     CTailReader& operator=(const CTailReader&) = delete;
@@ -52,7 +52,7 @@ public:
     bool IsFileMissing() const { return m_bFileMissing; }
     const char* GetLineBuffer() const { return m_pLineBuf.get(); }
 
-private:
+  private:
     // Seeks to offset and reads one chunk into m_pReadBuf, zero-terminated;
     // length is what is shown of it (up to the first zero byte).
     bool ReadChunk(int64_t offset, size_t& read, size_t& length);

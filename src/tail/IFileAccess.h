@@ -8,7 +8,7 @@
 // reader never writes: an implementation opens read-only and shares the file
 // with the program that writes it.
 class IFileAccess {
-public:
+  public:
     // What one status query of an open file tells. Device and inode together
     // name the file itself, so a file renamed away and recreated under the
     // same path is told apart from the one read before.

@@ -5,7 +5,7 @@
 // Real file access that fails one chosen operation after a successful open,
 // as a disk or network file system can.
 class CFaultyFileAccess : public IFileAccess {
-public:
+  public:
     enum class EFault { None, Size, Seek, Read };
     EFault m_fault = EFault::None;
 
@@ -19,6 +19,6 @@ public:
     }
     void Close() override { m_real.Close(); }
 
-private:
+  private:
     CPosixFileAccess m_real;
 };

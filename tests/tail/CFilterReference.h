@@ -7,6 +7,6 @@
 // for the fast one in tests and fuzzing. Same contract as
 // CLineFilter::FilterChunk, but returns the filtered bytes.
 class CFilterReference {
-public:
+  public:
     static std::string Filter(std::string_view chunk, std::string_view text, int contextCount);
 };

@@ -8,7 +8,7 @@
 // A display that keeps its text and selection like the real one (setting or
 // appending text puts the caret at the end) and records each call by name.
 class CRecordingDisplay : public ILogDisplay {
-public:
+  public:
     std::string m_text;
     long m_selStart = 0;
     long m_selEnd = 0;
@@ -51,6 +51,6 @@ public:
         m_highlight = text ? text : "";
     }
 
-private:
+  private:
     void CaretToEnd() { m_selStart = m_selEnd = static_cast<long>(m_text.size()); }
 };

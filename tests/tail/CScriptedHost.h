@@ -7,7 +7,7 @@
 
 // A tail host whose answers the test sets, recording the size texts shown.
 class CScriptedHost : public ITailHost {
-public:
+  public:
     bool m_bFilter = false;
     std::string m_strFilter;
     int m_nContext = 0;

@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"CarriageReturnBelongsToTheLine", "a\r\nb\r\n", "a\r", 0, "a\r\n"},
         FilterCase{"CaseSensitive", "err\nErr\nERR\n", "ERR", 0, "ERR\n"},
         FilterCase{"Cp949SecondByteMatchesAscii", "\xb0\xa1\n\x81\x41\n\xb3\xaa\n", "A", 0, "\x81\x41\n"},
-        FilterCase{"Cp949TextMatchesBytes", "\xc7\xd1\xb1\xdb ok\nnone\n", "\xb1\xdb", 0, "\xc7\xd1\xb1\xdb ok\n"},
+        FilterCase{"Cp949TextMatchesBytes", "\xc7\xd1\xb1\xdb ok\nnone\n", "\xb1\xdb", 0,
+                   "\xc7\xd1\xb1\xdb ok\n"},
         FilterCase{"TextWithLineFeedMatchesNothing", "a\nb\n", "a\nb", 0, ""},
         FilterCase{"TextEndsAtZeroByte", "ERR\nERX\n", std::string("ERR\0X", 5), 0, "ERR\n"},
         FilterCase{"NegativeCountKeepsTheRest", "a\nERR\nb\nc", "ERR", -1, "ERR\nb\nc"},
@@ -79,8 +80,8 @@ struct NextLineCase {
 TEST(NextLine, SplitsAtLineFeedsAndMarksTheLastLine)
 {
     const std::vector<NextLineCase> cases = {
-        {"a\nbc", {"a", "bc"}},   {"a\n", {"a", ""}}, {"", {""}},
-        {"x\r\ny\r\n", {"x\r", "y\r", ""}}, {"\n\n", {"", "", ""}},
+        {"a\nbc", {"a", "bc"}}, {"a\n", {"a", ""}}, {"", {""}}, {"x\r\ny\r\n", {"x\r", "y\r", ""}},
+        {"\n\n", {"", "", ""}},
     };
     for (const NextLineCase& c : cases) {
         SCOPED_TRACE(c.chunk);

@@ -25,7 +25,7 @@ std::string Bytes(size_t count, size_t seed = 0)
 }
 
 class TailReaderTest : public testing::Test {
-protected:
+  protected:
     TailReaderTest() : m_path(m_dir.file("app.log")), m_reader(m_host, m_display, m_file)
     {
         m_reader.SetPath(m_path);
