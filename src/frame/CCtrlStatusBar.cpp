@@ -1,0 +1,291 @@
+#include "frame/CCtrlStatusBar.h"
+
+#include "frame/CIndicatorStrings.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOption>
+
+namespace {
+
+QRect ToQRect(const PaneRect& rc)
+{
+    return QRect(rc.left, rc.top, rc.Width(), rc.Height());
+}
+
+} // namespace
+
+CCtrlStatusBar::CCtrlStatusBar(QWidget* parent)
+    : QStatusBar(parent),
+      m_model([this](const std::string& strText) {
+          return fontMetrics().horizontalAdvance(QString::fromStdString(strText));
+      })
+{
+    UpdateMetrics();
+    setAccessibleName(QStringLiteral("상태 표시줄"));
+    // Menu and tool-button prompts reach a main window's status bar as
+    // messages; they belong into the message pane.
+    connect(this, &QStatusBar::messageChanged, this, &CCtrlStatusBar::SetMessageText);
+}
+
+CCtrlStatusBar::~CCtrlStatusBar()
+{
+    // Widgets without auto-destroy stay children of the bar and go with it,
+    // after this body; the auto-destroy ones go now. A widget deleted
+    // earlier, or attached twice and already deleted here, is skipped.
+    const std::vector<PaneControlRecord>& arrRecords = m_model.GetControlRecords();
+    for (std::size_t i = 0; i < arrRecords.size(); ++i) {
+        QWidget* pWnd = m_arrControls[i].data();
+        if (pWnd == nullptr)
+            continue;
+        pWnd->hide();
+        if (arrRecords[i].bAutoDestroy)
+            delete pWnd;
+    }
+}
+
+bool CCtrlStatusBar::SetIndicators(const std::vector<std::uint32_t>& arrIDs)
+{
+    const bool bResult = m_model.SetIndicators(arrIDs);
+    update();
+    return bResult;
+}
+
+bool CCtrlStatusBar::InsertPane(std::uint32_t nID, int nIndex)
+{
+    if (!m_model.InsertPane(nID, nIndex))
+        return false;
+    // Every old pane was put back with its own style: its widgets follow it.
+    for (int i = 0; i < m_model.GetCount(); ++i) {
+        if (i != nIndex)
+            EnablePaneControl(i, !(m_model.GetPaneStyle(i) & SBPS_DISABLED));
+    }
+    update();
+    LayoutPaneControls();
+    return true;
+}
+
+bool CCtrlStatusBar::AttachPaneControl(QWidget* pWnd, std::uint32_t nID, bool bAutoDestroy)
+{
+    if (!m_model.AttachPaneControl(pWnd, nID, bAutoDestroy))
+        return false;
+    // Placement is in the bar's coordinates, so the widget has to live in it.
+    if (pWnd != nullptr && pWnd->parentWidget() != this)
+        pWnd->setParent(this);
+    m_arrControls.emplace_back(pWnd);
+    LayoutPaneControls();
+    return true;
+}
+
+void CCtrlStatusBar::LayoutPaneControls()
+{
+    const std::vector<CPaneModel::ControlPlacement> arrPlacements =
+        m_model.LayoutPaneControls(GetClient(), m_metrics);
+
+    // Move them all before anything repaints, so they move together.
+    const bool bUpdates = updatesEnabled();
+    setUpdatesEnabled(false);
+    for (std::size_t i = 0; i < arrPlacements.size(); ++i) {
+        QWidget* pWnd = m_arrControls[i].data();
+        if (pWnd == nullptr || arrPlacements[i].nIndex < 0)
+            continue;
+        pWnd->setGeometry(ToQRect(arrPlacements[i].rect));
+        pWnd->show();
+        pWnd->update();
+    }
+    setUpdatesEnabled(bUpdates);
+}
+
+void CCtrlStatusBar::EnablePaneControl(int nIndex, bool bEnable)
+{
+    if (nIndex < 0 || nIndex >= m_model.GetCount())
+        return;
+    const std::uint32_t nID = m_model.GetItemID(nIndex);
+    const std::vector<PaneControlRecord>& arrRecords = m_model.GetControlRecords();
+    for (std::size_t i = 0; i < arrRecords.size(); ++i) {
+        if (arrRecords[i].nID == nID && !m_arrControls[i].isNull())
+            m_arrControls[i]->setEnabled(bEnable);
+    }
+}
+
+bool CCtrlStatusBar::GetPaneRecord(int nIndex, PaneRecord& record) const
+{
+    return m_model.GetPaneRecord(nIndex, record);
+}
+
+bool CCtrlStatusBar::SetPaneRecord(int nIndex, const PaneRecord& record)
+{
+    if (!m_model.SetPaneRecord(nIndex, record))
+        return false;
+    EnablePaneControl(nIndex, !(record.nStyle & SBPS_DISABLED));
+    repaint();
+    return true;
+}
+
+void CCtrlStatusBar::SetPaneWidth(int nIndex, int cx)
+{
+    PaneRecord record;
+    if (!GetPaneRecord(nIndex, record))
+        return;
+    record.cxText = cx;
+    SetPaneRecord(nIndex, record);
+}
+
+void CCtrlStatusBar::GetPaneInfo(int nIndex, std::uint32_t& nID, std::uint32_t& nStyle, int& cxWidth) const
+{
+    m_model.GetPaneInfo(nIndex, nID, nStyle, cxWidth);
+}
+
+void CCtrlStatusBar::SetPaneInfo(int nIndex, std::uint32_t nID, std::uint32_t nStyle, int cxWidth)
+{
+    if (m_model.SetPaneInfo(nIndex, nID, nStyle, cxWidth))
+        update();
+}
+
+std::uint32_t CCtrlStatusBar::GetPaneStyle(int nIndex) const
+{
+    return m_model.GetPaneStyle(nIndex);
+}
+
+void CCtrlStatusBar::SetPaneStyle(int nIndex, std::uint32_t nStyle)
+{
+    if (m_model.SetPaneStyle(nIndex, nStyle))
+        update();
+}
+
+QString CCtrlStatusBar::GetPaneText(int nIndex) const
+{
+    return QString::fromStdString(m_model.GetPaneText(nIndex));
+}
+
+bool CCtrlStatusBar::SetPaneText(int nIndex, const QString& strText, bool bUpdate)
+{
+    if (!m_model.SetPaneText(nIndex, strText.toStdString()))
+        return false;
+    if (bUpdate)
+        repaint();
+    else
+        update();
+    return true;
+}
+
+int CCtrlStatusBar::CommandToIndex(std::uint32_t nID) const
+{
+    return m_model.CommandToIndex(nID);
+}
+
+std::uint32_t CCtrlStatusBar::GetItemID(int nIndex) const
+{
+    return m_model.GetItemID(nIndex);
+}
+
+int CCtrlStatusBar::GetCount() const
+{
+    return m_model.GetCount();
+}
+
+QRect CCtrlStatusBar::GetItemRect(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= m_model.GetCount())
+        return QRect();
+    return ToQRect(m_model.ItemRects(GetClient(), m_metrics)[nIndex]);
+}
+
+void CCtrlStatusBar::SetMessageText(const QString& strText)
+{
+    const int nIndex = m_model.CommandToIndex(0);
+    if (nIndex < 0)
+        return;
+    SetPaneText(nIndex, strText.isEmpty() ? QString::fromStdString(CIndicatorStrings::IdleMessage()) : strText,
+                false);
+}
+
+QSize CCtrlStatusBar::sizeHint() const
+{
+    // Room for a frameless edit or a check box inside a bordered pane.
+    const int cy = fontMetrics().height() + 4 + 2 * m_metrics.cxEdge + m_metrics.cyTopBorder +
+                   m_metrics.cyBottomBorder;
+    return QSize(QStatusBar::sizeHint().width(), cy);
+}
+
+QSize CCtrlStatusBar::minimumSizeHint() const
+{
+    return QSize(QStatusBar::minimumSizeHint().width(), sizeHint().height());
+}
+
+void CCtrlStatusBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QStyleOption opt;
+    opt.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_PanelStatusBar, &opt, &painter, this);
+
+    const CPaneLayout::Client client = GetClient();
+    const std::vector<PaneRecord>& arrPanes = m_model.GetPanes();
+    const std::vector<PaneRect> arrItems = m_model.ItemRects(client, m_metrics);
+    const QColor clrShadow = palette().color(QPalette::Dark);
+    const QColor clrLight = palette().color(QPalette::Light);
+    const int e = m_metrics.cxEdge;
+
+    for (int i = 0; i < static_cast<int>(arrPanes.size()); ++i) {
+        const PaneRecord& pane = arrPanes[i];
+        const QRect rc = ToQRect(CPaneLayout::FrameRect(arrPanes, i, arrItems[i], client, m_metrics));
+        if (rc.width() <= 0 || rc.height() <= 0)
+            continue;
+        if (!(pane.nStyle & SBPS_NOBORDERS)) {
+            // A sunken one-pixel outline, as the classic bar draws its panes.
+            painter.setPen(pane.nStyle & SBPS_POPOUT ? clrLight : clrShadow);
+            painter.drawLine(rc.topLeft(), rc.topRight());
+            painter.drawLine(rc.topLeft(), rc.bottomLeft());
+            painter.setPen(pane.nStyle & SBPS_POPOUT ? clrShadow : clrLight);
+            painter.drawLine(rc.bottomLeft(), rc.bottomRight());
+            painter.drawLine(rc.topRight(), rc.bottomRight());
+        }
+        // A disabled pane keeps its place but shows no text.
+        if (pane.nStyle & SBPS_DISABLED)
+            continue;
+        const QRect rcText = rc.adjusted(e, 1, -e, -1);
+        painter.save();
+        painter.setClipRect(rcText);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rcText, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         QString::fromStdString(pane.strText));
+        painter.restore();
+    }
+}
+
+void CCtrlStatusBar::resizeEvent(QResizeEvent* event)
+{
+    QStatusBar::resizeEvent(event);
+    LayoutPaneControls();
+}
+
+void CCtrlStatusBar::changeEvent(QEvent* event)
+{
+    QStatusBar::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        UpdateMetrics();
+        updateGeometry();
+        update();
+    }
+}
+
+CPaneLayout::Client CCtrlStatusBar::GetClient() const
+{
+    CPaneLayout::Client client;
+    client.cx = width();
+    client.cy = height();
+    // The grip hides itself while the window is maximized or full screen.
+    const QWidget* pTop = window();
+    client.bSizeGrip = isSizeGripEnabled() && (pTop == this || !(pTop->windowState() & (Qt::WindowMaximized |
+                                                                                            Qt::WindowFullScreen)));
+    return client;
+}
+
+void CCtrlStatusBar::UpdateMetrics()
+{
+    m_metrics.cxSmallIcon = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+}

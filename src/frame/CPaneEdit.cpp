@@ -1,0 +1,114 @@
+#include "frame/CPaneEdit.h"
+
+#include <QKeyEvent>
+
+namespace {
+
+struct KeyPosition {
+    quint32 nScanCode;
+    int nQtKey;
+    CPaneEdit::ClipboardKey key;
+};
+
+// Native scan codes of the Z, X, C and V positions. X11 and Wayland report
+// the keyboard scan code plus 8; Windows reports the scan code itself.
+#if defined(Q_OS_WIN)
+constexpr KeyPosition kPositions[] = {
+    {0x2C, Qt::Key_Z, CPaneEdit::ClipboardKey::Undo},
+    {0x2D, Qt::Key_X, CPaneEdit::ClipboardKey::Cut},
+    {0x2E, Qt::Key_C, CPaneEdit::ClipboardKey::Copy},
+    {0x2F, Qt::Key_V, CPaneEdit::ClipboardKey::Paste},
+};
+#else
+constexpr KeyPosition kPositions[] = {
+    {52, Qt::Key_Z, CPaneEdit::ClipboardKey::Undo},
+    {53, Qt::Key_X, CPaneEdit::ClipboardKey::Cut},
+    {54, Qt::Key_C, CPaneEdit::ClipboardKey::Copy},
+    {55, Qt::Key_V, CPaneEdit::ClipboardKey::Paste},
+};
+#endif
+
+} // namespace
+
+CPaneEdit::CPaneEdit(QWidget* parent) : QLineEdit(parent)
+{
+    // The pane draws the border.
+    setFrame(false);
+}
+
+CPaneEdit::ClipboardKey CPaneEdit::ClassifyKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    if (!(mods & Qt::ControlModifier) || (mods & (Qt::AltModifier | Qt::MetaModifier)))
+        return ClipboardKey::None;
+    const quint32 nScanCode = event.nativeScanCode();
+    for (const KeyPosition& pos : kPositions) {
+        if (nScanCode != 0 ? nScanCode == pos.nScanCode : event.key() == pos.nQtKey)
+            return pos.key;
+    }
+    return ClipboardKey::None;
+}
+
+bool CPaneEdit::IsFrameClipboardKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    return (event.key() == Qt::Key_Insert && (mods == Qt::ControlModifier || mods == Qt::ShiftModifier)) ||
+           (event.key() == Qt::Key_Delete && mods == Qt::ShiftModifier);
+}
+
+bool CPaneEdit::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* pKey = static_cast<QKeyEvent*>(event);
+        if (ClassifyKey(*pKey) != ClipboardKey::None) {
+            pKey->accept();
+            return true;
+        }
+        if (IsFrameClipboardKey(*pKey)) {
+            // Not ours: the line edit would claim these as standard keys.
+            pKey->ignore();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
+void CPaneEdit::keyPressEvent(QKeyEvent* event)
+{
+    const ClipboardKey key = ClassifyKey(*event);
+    if (key != ClipboardKey::None) {
+        // A held key sends repeats; the action happens once per press.
+        if (!event->isAutoRepeat())
+            Perform(key);
+        event->accept();
+        return;
+    }
+    if (IsFrameClipboardKey(*event)) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void CPaneEdit::Perform(ClipboardKey key)
+{
+    switch (key) {
+    case ClipboardKey::Undo:
+        if (!isReadOnly())
+            undo();
+        break;
+    case ClipboardKey::Cut:
+        if (!isReadOnly())
+            cut();
+        break;
+    case ClipboardKey::Copy:
+        copy();
+        break;
+    case ClipboardKey::Paste:
+        if (!isReadOnly())
+            paste();
+        break;
+    case ClipboardKey::None:
+        break;
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QLineEdit>
+
+class QKeyEvent;
+
+// Frameless edit for a status-bar pane. It does Ctrl+Z, Ctrl+X, Ctrl+C and
+// Ctrl+V itself, once per key press, and keeps them from the frame's
+// accelerators: the frame's Copy copies the log display's selection, and
+// letting Ctrl+C go on to it would overwrite what the user just copied from
+// the edit. The keys are known by their position on the keyboard, so they
+// work the same whatever layout or input method is active.
+class CPaneEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    enum class ClipboardKey { None, Undo, Cut, Copy, Paste };
+
+    explicit CPaneEdit(QWidget* parent = nullptr);
+
+    // Which of the four keys this event is: Ctrl held (Alt and Meta not),
+    // the key found by its native scan code where the platform reports one,
+    // by its Qt key code otherwise.
+    static ClipboardKey ClassifyKey(const QKeyEvent& event);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Ctrl+Insert, Shift+Insert and Shift+Delete: the frame's accelerators,
+    // which this edit leaves alone.
+    static bool IsFrameClipboardKey(const QKeyEvent& event);
+    void Perform(ClipboardKey key);
+};
