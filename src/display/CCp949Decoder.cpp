@@ -1,0 +1,200 @@
+#include "display/CCp949Decoder.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <iconv.h>
+
+namespace {
+
+constexpr char kReplacement[] = "\xEF\xBF\xBD"; // U+FFFD
+
+// Length of the ASCII run at the start of p, eight bytes at a time.
+std::size_t AsciiRun(const unsigned char* p, std::size_t n)
+{
+    std::size_t i = 0;
+    while (i + 8 <= n) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        if ((word & 0x8080808080808080ull) != 0)
+            break;
+        i += 8;
+    }
+    while (i < n && p[i] < 0x80)
+        ++i;
+    return i;
+}
+
+// Bytes of the UTF-8 sequence starting at p if it is well formed, else 0.
+std::size_t Utf8SequenceLength(const unsigned char* p, std::size_t n)
+{
+    std::size_t len = 0;
+    if (p[0] >= 0xC2 && p[0] <= 0xDF)
+        len = 2;
+    else if (p[0] >= 0xE0 && p[0] <= 0xEF)
+        len = 3;
+    else if (p[0] >= 0xF0 && p[0] <= 0xF4)
+        len = 4;
+    if (len == 0 || len > n)
+        return 0;
+    for (std::size_t i = 1; i < len; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+    }
+    return len;
+}
+
+} // namespace
+
+CCp949Decoder::CCp949Decoder()
+{
+    BuildTable();
+}
+
+void CCp949Decoder::BuildTable()
+{
+    m_vecPairs.assign(static_cast<std::size_t>(kLeadLast - kLeadFirst + 1) * kTrailCount,
+                      std::array<char, 4>{0, 0, 0, 0});
+    iconv_t cd = iconv_open("UTF-8", "CP949");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return; // no converter: every double-byte character shows as U+FFFD
+    for (int lead = kLeadFirst; lead <= kLeadLast; ++lead) {
+        for (int trail = kTrailFirst; trail <= kTrailLast; ++trail) {
+            char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            char outBuf[8] = {};
+            char* pIn = in;
+            char* pOut = outBuf;
+            std::size_t inLeft = 2;
+            std::size_t outLeft = sizeof outBuf;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &pIn, &inLeft, &pOut, &outLeft) == static_cast<std::size_t>(-1))
+                continue;
+            const std::size_t len = sizeof outBuf - outLeft;
+            if (inLeft != 0 || len < 2 || len > 3)
+                continue; // not one double-byte character
+            auto& entry = m_vecPairs[static_cast<std::size_t>(lead - kLeadFirst) * kTrailCount +
+                                     static_cast<std::size_t>(trail - kTrailFirst)];
+            entry[0] = static_cast<char>(len);
+            std::memcpy(entry.data() + 1, outBuf, len);
+        }
+    }
+    iconv_close(cd);
+}
+
+void CCp949Decoder::Reset()
+{
+    m_nPendingLead = 0;
+}
+
+std::size_t CCp949Decoder::AppendPair(unsigned char lead, unsigned char trail,
+                                      std::string& out) const
+{
+    if (trail >= kTrailFirst && trail <= kTrailLast) {
+        const auto& entry = m_vecPairs[static_cast<std::size_t>(lead - kLeadFirst) * kTrailCount +
+                                       static_cast<std::size_t>(trail - kTrailFirst)];
+        if (entry[0] != 0) {
+            out.append(entry.data() + 1, static_cast<std::size_t>(entry[0]));
+            return 2;
+        }
+    }
+    out.append(kReplacement);
+    // An ASCII byte after a stray lead byte is text of its own.
+    return trail < 0x80 ? 1 : 2;
+}
+
+unsigned char CCp949Decoder::DecodeRun(const unsigned char* p, std::size_t n, std::string& out,
+                                       bool bHoldLast) const
+{
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t run = AsciiRun(p + i, n - i);
+        out.append(reinterpret_cast<const char*>(p + i), run);
+        i += run;
+        if (i == n)
+            break;
+        const unsigned char b = p[i];
+        if (b < kLeadFirst || b > kLeadLast) { // 0x80 and 0xFF stand for nothing
+            out.append(kReplacement);
+            ++i;
+            continue;
+        }
+        if (i + 1 == n) {
+            if (bHoldLast)
+                return b;
+            out.append(kReplacement);
+            break;
+        }
+        i += AppendPair(b, p[i + 1], out);
+    }
+    return 0;
+}
+
+void CCp949Decoder::Decode(const char* pBytes, std::size_t n, std::string& out)
+{
+    if (n == 0)
+        return;
+    out.reserve(out.size() + n + n / 2);
+    const auto* p = reinterpret_cast<const unsigned char*>(pBytes);
+    if (m_nPendingLead != 0) {
+        const unsigned char lead = m_nPendingLead;
+        m_nPendingLead = 0;
+        if (AppendPair(lead, p[0], out) == 2) {
+            ++p;
+            --n;
+        }
+    }
+    m_nPendingLead = DecodeRun(p, n, out, true);
+}
+
+std::string CCp949Decoder::DecodeAll(std::string_view bytes) const
+{
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    DecodeRun(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out, false);
+    return out;
+}
+
+std::string CCp949Decoder::Encode(std::string_view utf8) const
+{
+    std::string out;
+    out.reserve(utf8.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    iconv_t cd = reinterpret_cast<iconv_t>(-1);
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t run = AsciiRun(p + i, n - i);
+        out.append(reinterpret_cast<const char*>(p + i), run);
+        i += run;
+        if (i == n)
+            break;
+        const std::size_t len = Utf8SequenceLength(p + i, n - i);
+        if (len == 0) {
+            out.push_back('?');
+            ++i;
+            continue;
+        }
+        if (cd == reinterpret_cast<iconv_t>(-1)) {
+            cd = iconv_open("CP949", "UTF-8");
+            if (cd == reinterpret_cast<iconv_t>(-1))
+                return out.append(n - i, '?');
+        }
+        char in[4];
+        std::memcpy(in, p + i, len);
+        char outBuf[4];
+        char* pIn = in;
+        char* pOut = outBuf;
+        std::size_t inLeft = len;
+        std::size_t outLeft = sizeof outBuf;
+        if (iconv(cd, &pIn, &inLeft, &pOut, &outLeft) == static_cast<std::size_t>(-1)) {
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            out.push_back('?');
+        } else {
+            out.append(outBuf, sizeof outBuf - outLeft);
+        }
+        i += len;
+    }
+    if (cd != reinterpret_cast<iconv_t>(-1))
+        iconv_close(cd);
+    return out;
+}

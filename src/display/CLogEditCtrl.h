@@ -1,0 +1,109 @@
+#pragma once
+
+#include "display/CCp949Decoder.h"
+#include "display/CKeywordRunFinder.h"
+#include "framework/IPreTranslateMessage.h"
+#include "res/resource.h"
+#include "tail/ILogDisplay.h"
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CDlgFind;
+class QRect;
+
+// The text area of a tail view: one Scintilla component, configured once by
+// Create, and a short fixed sequence of component messages per operation.
+//
+// Texts cross this class as code page 949 bytes. The component itself runs in
+// UTF-8 (the Qt port draws nothing else), so this class converts at its
+// boundary: file bytes to UTF-8 on the way in, UTF-8 back to file bytes for
+// the selected text. Positions and lines are the component's own: positions
+// count UTF-8 bytes, so callers only hand back positions they got from here.
+// Lines given to or returned by the bookmark and caret operations count from
+// 1.
+class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTranslateMessage {
+    Q_OBJECT
+public:
+    // Runs the find dialog modally and returns its result code.
+    using FindDialogRunner = std::function<int(CDlgFind&)>;
+
+    explicit CLogEditCtrl(QWidget* pParent = nullptr);
+    ~CLogEditCtrl() override;
+
+    // Places the display into its parent and configures the component. A
+    // child window without a parent cannot exist: false, and nothing is
+    // configured.
+    virtual bool Create(QWidget* pParentWnd, const QRect& rect, int nID = IDC_LOG_DISPLAY);
+    // Shows the partner of the brace before the caret, or removes the
+    // highlight.
+    virtual void HighlightBraceAtCaret();
+
+    // ILogDisplay
+    void SetText(const char* pszText) override;
+    void AppendText(const char* pszText) override;
+    void GetSelectionRange(long& nStart, long& nEnd) override;
+    void SetSelectionRange(long nStart, long nEnd) override;
+    void SetHighlightWords(const char* pszText) override;
+
+    void ClearAll();
+    // The face is kept as given; a face this machine lacks is drawn with an
+    // installed Korean monospace face instead.
+    void SetFontName(const QString& strFaceName);
+    void SetFontSize(int nPoints);
+
+    void AddBookmark(int nLine);
+    void DeleteBookmark(int nLine);
+    void DeleteAllBookmarks();
+    int GetCaretLine();
+    void GotoNextBookmark();
+    void GotoPrevBookmark();
+
+    // The selection as code page 949 bytes.
+    std::string GetSelectedText();
+    // Searches for the code page 949 text from the caret on, then from the
+    // start; selects the match with the caret after it.
+    bool FindNext(const char* pszText);
+    // Ctrl+F: asks for the text to find, then searches.
+    void OnFind();
+    const std::string& GetLastSearchText() const { return m_strLastSearch; }
+    // Replaces the modal run of the find dialog (tests answer it directly).
+    void SetFindDialogRunner(FindDialogRunner fnRunner);
+
+    int GetDlgCtrlID() const { return m_nID; }
+
+    // IPreTranslateMessage: Ctrl+C, Ctrl+F, F2, F3 (also with Shift), F4.
+    bool PreTranslateMessage(QKeyEvent* pEvent) override;
+
+    // Resolves a face this machine does not have to an installed Korean
+    // monospace face, for drawing only.
+    static void SubstituteMissingFace(const QString& strFaceName);
+
+protected:
+    void SetupStyles();
+    void paintEvent(QPaintEvent* pEvent) override;
+
+private:
+    void OnModified(int nPosition, int nModificationType, const char* pszText, int nLength);
+    // Gives the keyword style to the highlight words the lexer missed in the
+    // text styled since the last call.
+    void ApplyKeywordFixups();
+    void StyleVisibleText();
+
+    int m_nMarginInit = 0;
+    int m_nSearchFlags = 0;
+    std::string m_strLastSearch; // code page 949
+    int m_nID = 0;
+
+    std::unique_ptr<ISourceDecoder> m_pDecoder;
+    CKeywordRunFinder m_keywordRuns;
+    // Stretch restyled by the lexer and not yet checked for missed keywords.
+    long m_nFixFrom = -1;
+    long m_nFixTo = -1;
+    bool m_bFixQueued = false;
+    bool m_bFixing = false;
+    FindDialogRunner m_fnRunFindDialog;
+};
