@@ -101,11 +101,6 @@ CMDIChildWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc)
     view->AttachDocument(pDoc);
     frame->SetView(view);
     m_pMainFrame->AddChild(frame);
-    // Windows on the same document number themselves in their captions.
-    for (CView* v : pDoc->GetViews()) {
-        if (CMDIChildWnd* f = v->GetParentFrame())
-            f->OnUpdateFrameTitle();
-    }
     return frame;
 }
 

@@ -36,8 +36,10 @@ bool CDocument::OnOpenDocument(const QString&)
 
 void CDocument::AddView(CView* pView)
 {
-    if (std::find(m_views.begin(), m_views.end(), pView) == m_views.end())
+    if (std::find(m_views.begin(), m_views.end(), pView) == m_views.end()) {
         m_views.push_back(pView);
+        emit viewsChanged();
+    }
 }
 
 void CDocument::RemoveView(CView* pView)
@@ -46,6 +48,7 @@ void CDocument::RemoveView(CView* pView)
     if (it == m_views.end())
         return;
     m_views.erase(it);
+    emit viewsChanged();
     if (m_views.empty())
         emit lastViewRemoved(this);
 }

@@ -39,6 +39,8 @@ public:
 
 signals:
     void titleChanged(const QString& strTitle);
+    // A view was added or removed (window captions number themselves).
+    void viewsChanged();
     // The last view went away; the template deletes the document.
     void lastViewRemoved(CDocument* pDoc);
 

@@ -23,6 +23,7 @@ void CMDIChildWnd::SetView(CView* pView)
     setWidget(pView);
     if (CDocument* pDoc = GetActiveDocument()) {
         connect(pDoc, &CDocument::titleChanged, this, [this] { OnUpdateFrameTitle(); });
+        connect(pDoc, &CDocument::viewsChanged, this, [this] { OnUpdateFrameTitle(); });
     }
     OnUpdateFrameTitle();
 }

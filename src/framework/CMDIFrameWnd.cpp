@@ -1,5 +1,6 @@
 #include "framework/CMDIFrameWnd.h"
 
+#include "framework/CDocTemplate.h"
 #include "framework/CDocument.h"
 #include "framework/CMDIChildWnd.h"
 #include "framework/CView.h"
@@ -25,6 +26,20 @@ CMDIFrameWnd::CMDIFrameWnd(QWidget* pParent)
     });
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateCommandUI(); });
 
+    // "New window": one more child frame and view on the active document.
+    MapCommand(ID_WINDOW_NEW, [this] {
+        CMDIChildWnd* active = MDIGetActive();
+        CDocument* doc = active != nullptr ? active->GetActiveDocument() : nullptr;
+        CDocTemplate* tmpl = doc != nullptr ? doc->GetDocTemplate() : nullptr;
+        if (tmpl == nullptr)
+            return;
+        if (CMDIChildWnd* frame = tmpl->CreateNewFrame(doc))
+            tmpl->InitialUpdateFrame(frame, doc);
+    });
+    MapUpdate(ID_WINDOW_NEW, [this](CCmdUI& ui) {
+        CMDIChildWnd* active = MDIGetActive();
+        ui.Enable(active != nullptr && active->GetActiveDocument() != nullptr);
+    });
     MapCommand(ID_WINDOW_CASCADE, [this] { m_pMdiClient->cascadeSubWindows(); });
     MapCommand(ID_WINDOW_TILE_HORZ, [this] { m_pMdiClient->tileSubWindows(); });
     MapCommand(ID_WINDOW_ARRANGE, [this] {
@@ -40,7 +55,15 @@ CMDIFrameWnd::CMDIFrameWnd(QWidget* pParent)
     });
 }
 
-CMDIFrameWnd::~CMDIFrameWnd() = default;
+CMDIFrameWnd::~CMDIFrameWnd()
+{
+    // The children go down with QWidget's destructor, after this part of the
+    // object is gone; their activation signals must not reach it then.
+    disconnect(m_pMdiClient, nullptr, this, nullptr);
+    disconnect(qApp, nullptr, this, nullptr);
+    m_pClientArea->removeEventFilter(this);
+    m_pLayoutHook = nullptr;
+}
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(bool* pbMaximized) const
 {

@@ -2,6 +2,7 @@
 
 #include "framework/IPreTranslateMessage.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -28,6 +29,11 @@ bool CPreTranslateFilter::eventFilter(QObject* watched, QEvent* event)
     auto* target = qobject_cast<QWidget*>(watched);
     if (target == nullptr)
         return QObject::eventFilter(watched, event);
+    // A key event that the focus widget ignores travels on to its parents;
+    // the chain has seen it at the first receiver already.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr ? target != focus : !target->isWindow())
+        return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     const int modifiers = static_cast<int>(key->modifiers());
 
@@ -49,13 +55,6 @@ bool CPreTranslateFilter::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-
-    // A key press that a child ignored travels on to its parent as the same
-    // event object; the chain has already seen it.
-    if (event == m_pLastKeyPress && key->timestamp() == m_nLastTimestamp)
-        return false;
-    m_pLastKeyPress = event;
-    m_nLastTimestamp = key->timestamp();
 
     if (m_bPending && m_nPendingKey == key->key() && m_nPendingModifiers == modifiers) {
         m_bPending = false;

@@ -29,7 +29,4 @@ private:
     int m_nPendingModifiers = 0;
     bool m_bPendingConsumed = false;
     bool m_bPending = false;
-    // The key press last offered, to skip it as it propagates to parents.
-    const QEvent* m_pLastKeyPress = nullptr;
-    quint64 m_nLastTimestamp = 0;
 };

@@ -1,0 +1,111 @@
+#include "FrameworkFixtures.h"
+
+#include "framework/CMDIFrameWnd.h"
+#include "framework/CPreTranslateFilter.h"
+#include "framework/IPreTranslateMessage.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// An edit that takes F9 for itself and watches Escape go by.
+class ChainEdit : public QLineEdit, public IPreTranslateMessage {
+public:
+    std::vector<std::string>* log = nullptr;
+    bool PreTranslateMessage(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_F9) {
+            log->push_back("edit F9");
+            return true;
+        }
+        if (e->key() == Qt::Key_Escape)
+            log->push_back("edit saw Escape");
+        return false;
+    }
+};
+
+class ChainView : public RecordingView, public IPreTranslateMessage {
+public:
+    bool PreTranslateMessage(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Escape)
+            log->push_back("view Escape");
+        return false;
+    }
+};
+
+class ChainFrame : public CMDIFrameWnd {
+public:
+    std::vector<std::string>* log = nullptr;
+    void Handle(int nID, std::string name)
+    {
+        MapCommand(nID, [this, name] { log->push_back(name); });
+    }
+};
+
+struct KeyChain : ::testing::Test {
+    CPreTranslateFilter filter;
+    ChainFrame frame;
+    RecordingChild* child = new RecordingChild;
+    ChainView* view = new ChainView;
+    ChainEdit* edit = new ChainEdit;
+    std::vector<std::string> log;
+
+    void SetUp() override
+    {
+        qApp->installEventFilter(&filter);
+        frame.log = &log;
+        view->log = &log;
+        edit->log = &log;
+        edit->setParent(view);
+        child->SetView(view);
+        frame.AddChild(child);
+        frame.AddAccelerator(QKeyCombination(Qt::ControlModifier, Qt::Key_O), 57601);
+        frame.AddAccelerator(QKeyCombination(Qt::ControlModifier, Qt::Key_V), 57637);
+        frame.AddAccelerator(QKeyCombination(Qt::ControlModifier, Qt::Key_F9), 57680);
+        frame.Handle(57601, "open");
+        frame.Handle(57680, "next pane");
+        frame.resize(400, 300);
+        frame.show();
+        child->showMaximized();
+        QApplication::setActiveWindow(&frame);
+        edit->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 2000));
+    }
+    void TearDown() override { qApp->removeEventFilter(&filter); }
+};
+
+} // namespace
+
+TEST_F(KeyChain, InnerWidgetsSeeKeysFirstAndMayConsumeThem)
+{
+    QTest::keyClick(edit, Qt::Key_F9, Qt::ControlModifier);
+    EXPECT_EQ(log, std::vector<std::string>{"edit F9"}); // the accelerator never saw it
+}
+
+TEST_F(KeyChain, KeysPassOutwardOnceEach)
+{
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(log, (std::vector<std::string>{"edit saw Escape", "view Escape"}));
+}
+
+TEST_F(KeyChain, AcceleratorsRunTheirCommand)
+{
+    QTest::keyClick(edit, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(log, std::vector<std::string>{"open"});
+}
+
+TEST_F(KeyChain, AnAcceleratorWithoutHandlerStillSwallowsItsKey)
+{
+    edit->setText("abc");
+    edit->selectAll();
+    QApplication::clipboard();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(edit->text(), "abc"); // nothing was pasted over the selection
+}
