@@ -32,8 +32,8 @@ struct STextRange {
 
 constexpr int kBookmarkMarker = 0;
 constexpr int kBookmarkMask = 1 << kBookmarkMarker;
-// Going to this line is how the display goes to the end: the component clamps
-// it to the last line. Past 100,000 lines it stops there.
+// Going to this line is how the display goes to the end: to the start of the
+// last line, or to line 100,000 when there are more.
 constexpr long kEndLine = 99999;
 
 constexpr int kStyleIdentifier = 11;  // SCE_C_IDENTIFIER
@@ -190,7 +190,7 @@ void CLogEditCtrl::SetText(const char* pszText)
     std::string utf8;
     m_pDecoder->Decode(pszText, std::char_traits<char>::length(pszText), utf8);
     SendScintilla(SCI_SETTEXT, static_cast<uintptr_t>(0), utf8.c_str());
-    SendScintilla(SCI_GOTOLINE, static_cast<unsigned long>(kEndLine));
+    GotoEndLine();
 }
 
 void CLogEditCtrl::AppendText(const char* pszText)
@@ -201,7 +201,16 @@ void CLogEditCtrl::AppendText(const char* pszText)
         m_pDecoder->Decode(pszText, std::char_traits<char>::length(pszText), utf8);
         SendScintilla(SCI_INSERTTEXT, static_cast<uintptr_t>(n), utf8.c_str());
     }
-    SendScintilla(SCI_GOTOLINE, static_cast<unsigned long>(kEndLine));
+    GotoEndLine();
+}
+
+void CLogEditCtrl::GotoEndLine()
+{
+    // This component clamps a line past the end to the end of the text, not
+    // to the start of the last line; clamp here so the last line's start is
+    // where the caret lands.
+    const long last = SendScintilla(SCI_GETLINECOUNT) - 1;
+    SendScintilla(SCI_GOTOLINE, static_cast<unsigned long>(std::min(kEndLine, last)));
 }
 
 void CLogEditCtrl::GetSelectionRange(long& nStart, long& nEnd)

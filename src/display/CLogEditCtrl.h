@@ -92,6 +92,7 @@ private:
     // text styled since the last call.
     void ApplyKeywordFixups();
     void StyleVisibleText();
+    void GotoEndLine();
 
     int m_nMarginInit = 0;
     int m_nSearchFlags = 0;

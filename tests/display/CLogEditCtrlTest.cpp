@@ -1,0 +1,306 @@
+#include "DisplayTestSupport.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QTest>
+
+#include <string>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+const std::string kFffd = "\xEF\xBF\xBD";
+
+TEST(CLogEditCtrlCreate, FailsWithoutParentAndConfiguresNothing)
+{
+    CLogEditCtrl ctrl;
+    const long marginBefore = ctrl.SendScintilla(Sci::SCI_GETMARGINWIDTHN, 0ul);
+    EXPECT_FALSE(ctrl.Create(nullptr, QRect(0, 0, 100, 100)));
+    EXPECT_EQ(ctrl.SendScintilla(Sci::SCI_GETLEXER), 0);
+    EXPECT_EQ(ctrl.SendScintilla(Sci::SCI_GETMARGINWIDTHN, 0ul), marginBefore);
+    EXPECT_EQ(ctrl.SendScintilla(Sci::SCI_GETWRAPMODE), 0);
+}
+
+TEST_F(CDisplayFixture, CreateConfiguresTheComponent)
+{
+    EXPECT_EQ(m_ctrl.parentWidget(), &m_parent);
+    EXPECT_EQ(m_ctrl.GetDlgCtrlID(), IDC_LOG_DISPLAY);
+    EXPECT_EQ(m_ctrl.geometry(), QRect(0, 0, 640, 400));
+    struct SExpect {
+        const char* what;
+        unsigned int msg;
+        long w;
+        long value;
+    };
+    // The margin is sized in the component's initial font, before any style.
+    CLogEditCtrl fresh;
+    const long digit = fresh.SendScintilla(Sci::SCI_TEXTWIDTH, static_cast<uintptr_t>(Sci::STYLE_LINENUMBER), "9");
+    const SExpect expects[] = {
+        {"lexer", Sci::SCI_GETLEXER, 0, Sci::SCLEX_CPP},
+        {"code page", Sci::SCI_GETCODEPAGE, 0, Sci::SC_CP_UTF8},
+        {"tab width", Sci::SCI_GETTABWIDTH, 0, 4},
+        {"wrap", Sci::SCI_GETWRAPMODE, 0, Sci::SC_WRAP_WORD},
+        {"line-number margin", Sci::SCI_GETMARGINWIDTHN, 0, digit * 4 + 4},
+        {"symbol margin", Sci::SCI_GETMARGINWIDTHN, 1, 16},
+        {"margin left", Sci::SCI_GETMARGINLEFT, 0, 4},
+        {"caret line", Sci::SCI_GETCARETLINEVISIBLE, 0, 1},
+        {"caret line colour", Sci::SCI_GETCARETLINEBACK, 0, 0xFFEEE0},
+        {"default size", Sci::SCI_STYLEGETSIZE, Sci::STYLE_DEFAULT, 9},
+        {"number colour", Sci::SCI_STYLEGETFORE, 4, 0xD20069},
+        {"string colour", Sci::SCI_STYLEGETFORE, 6, 0x879C8E},
+        {"highlight colour", Sci::SCI_STYLEGETFORE, 16, 0x0000FF},
+        {"highlight background", Sci::SCI_STYLEGETBACK, 16, 0xFFFFFF},
+        {"preprocessor colour", Sci::SCI_STYLEGETFORE, 9, 0x799182},
+        {"line numbers", Sci::SCI_STYLEGETFORE, Sci::STYLE_LINENUMBER, 0x808000},
+        {"line-number background", Sci::SCI_STYLEGETBACK, Sci::STYLE_LINENUMBER, 0xEFEFEF},
+        {"brace light", Sci::SCI_STYLEGETBACK, Sci::STYLE_BRACELIGHT, 0xD2D2D2},
+        {"identifier keeps the initial black", Sci::SCI_STYLEGETFORE, 11, 0x000000},
+    };
+    for (const SExpect& e : expects)
+        EXPECT_EQ(Send(e.msg, e.w), e.value) << e.what;
+    char face[64] = {};
+    m_ctrl.SendScintilla(Sci::SCI_STYLEGETFONT, static_cast<unsigned long>(Sci::STYLE_DEFAULT), static_cast<void*>(face));
+    EXPECT_STREQ(face, "굴림체");
+}
+
+TEST_F(CDisplayFixture, TextArrivesAsCodePage949AndShowsAsUnicode)
+{
+    const std::string korean = "2024-05-01 서버 시작\n연결 오류 발생\n";
+    m_ctrl.SetText(Cp949(korean).c_str());
+    EXPECT_EQ(Text(), korean);
+    m_ctrl.AppendText(Cp949("끝").c_str());
+    EXPECT_EQ(Text(), korean + "끝");
+    EXPECT_EQ(m_ctrl.GetSelectedText(), "");
+
+    // An empty text empties; a null text changes nothing at all.
+    m_ctrl.SetText("");
+    EXPECT_EQ(Text(), "");
+    m_ctrl.SetText("abc");
+    Send(Sci::SCI_GOTOPOS, 1);
+    m_ctrl.SetText(nullptr);
+    EXPECT_EQ(Text(), "abc");
+    EXPECT_EQ(Caret(), 1);
+    // A null append inserts nothing but still goes to the end line.
+    m_ctrl.SetText("one\ntwo");
+    Send(Sci::SCI_GOTOPOS, 0);
+    m_ctrl.AppendText(nullptr);
+    EXPECT_EQ(Text(), "one\ntwo");
+    EXPECT_EQ(Caret(), LineStart(1));
+}
+
+TEST_F(CDisplayFixture, CharacterSplitBetweenAppendsIsJoined)
+{
+    const std::string bytes = Cp949("로그 한글");
+    m_ctrl.SetText("");
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::string one(1, bytes[i]);
+        m_ctrl.AppendText(one.c_str());
+    }
+    EXPECT_EQ(Text(), "로그 한글");
+
+    // A full reload drops a half character waiting from the last append.
+    m_ctrl.AppendText("x\xC7");
+    m_ctrl.SetText("new ");
+    EXPECT_EQ(Text(), "new ");
+    m_ctrl.AppendText(Cp949("끝").c_str());
+    EXPECT_EQ(Text(), "new 끝");
+}
+
+TEST_F(CDisplayFixture, InvalidBytesAreVisibleAndLaterTextIntact)
+{
+    m_ctrl.SetText(("ok \x80 \xC7" "A " + Cp949("정상") + " \xFF" "end").c_str());
+    EXPECT_EQ(Text(), "ok " + kFffd + " " + kFffd + "A 정상 " + kFffd + "end");
+}
+
+TEST_F(CDisplayFixture, CaretGoesToLastLineBelow100000Lines)
+{
+    EXPECT_EQ(m_ctrl.GetCaretLine(), 1); // empty
+    std::string text;
+    for (int i = 1; i <= 10; ++i)
+        text += "line " + std::to_string(i) + (i < 10 ? "\n" : "");
+    m_ctrl.SetText(text.c_str());
+    EXPECT_EQ(Caret(), LineStart(9));
+    EXPECT_EQ(m_ctrl.GetCaretLine(), 10);
+    m_ctrl.AppendText("\nline 11\nline 12");
+    EXPECT_EQ(m_ctrl.GetCaretLine(), 12);
+    EXPECT_EQ(Caret(), LineStart(11));
+}
+
+TEST_F(CDisplayFixture, CaretStopsAtLine100000)
+{
+    std::string text;
+    text.reserve(100010 * 3);
+    for (int i = 0; i < 100010; ++i)
+        text += "x\n";
+    m_ctrl.SetText(text.c_str());
+    EXPECT_EQ(m_ctrl.GetCaretLine(), 100000);
+    EXPECT_EQ(Caret(), LineStart(99999));
+    m_ctrl.AppendText("more\n");
+    EXPECT_EQ(m_ctrl.GetCaretLine(), 100000);
+}
+
+TEST_F(CDisplayFixture, SelectionIsReadAndRestoredAroundAnAppend)
+{
+    m_ctrl.SetText(Cp949("첫 줄\n둘째 줄\n").c_str());
+    m_ctrl.SetSelectionRange(2, 9);
+    long start = 0;
+    long end = 0;
+    m_ctrl.GetSelectionRange(start, end);
+    EXPECT_EQ(start, 2);
+    EXPECT_EQ(end, 9);
+    EXPECT_EQ(m_ctrl.GetSelectedText(), Cp949(Text().substr(2, 7)));
+
+    m_ctrl.AppendText("more\n");
+    long afterStart = 0;
+    long afterEnd = 0;
+    m_ctrl.GetSelectionRange(afterStart, afterEnd);
+    EXPECT_EQ(afterStart, afterEnd); // the move to the end drops it
+
+    m_ctrl.SetSelectionRange(start, end);
+    m_ctrl.GetSelectionRange(afterStart, afterEnd);
+    EXPECT_EQ(afterStart, 2);
+    EXPECT_EQ(afterEnd, 9);
+}
+
+TEST_F(CDisplayFixture, BookmarksAddDeleteAndNavigateWithoutWrapping)
+{
+    std::string text;
+    for (int i = 1; i <= 10; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    m_ctrl.SetText(text.c_str());
+
+    m_ctrl.AddBookmark(4);
+    EXPECT_EQ(Send(Sci::SCI_MARKERGET, 3) & 1, 1);
+    m_ctrl.DeleteBookmark(4);
+    EXPECT_EQ(Send(Sci::SCI_MARKERGET, 3), 0);
+
+    // A line carrying only another marker number is left as it is.
+    Send(Sci::SCI_MARKERADD, 5, 2);
+    m_ctrl.DeleteBookmark(6);
+    EXPECT_EQ(Send(Sci::SCI_MARKERGET, 5), 1 << 2);
+    Send(Sci::SCI_MARKERDELETE, 5, 2);
+
+    m_ctrl.AddBookmark(3);
+    m_ctrl.AddBookmark(7);
+    Send(Sci::SCI_GOTOLINE, 2); // on the first bookmark: it is skipped
+    m_ctrl.GotoNextBookmark();
+    EXPECT_EQ(m_ctrl.GetCaretLine(), 7);
+    m_ctrl.GotoNextBookmark(); // none after: stays
+    EXPECT_EQ(m_ctrl.GetCaretLine(), 7);
+    m_ctrl.GotoPrevBookmark();
+    EXPECT_EQ(m_ctrl.GetCaretLine(), 3);
+    m_ctrl.GotoPrevBookmark(); // none before: stays
+    EXPECT_EQ(m_ctrl.GetCaretLine(), 3);
+    Send(Sci::SCI_GOTOLINE, 0);
+    m_ctrl.GotoPrevBookmark();
+    EXPECT_EQ(m_ctrl.GetCaretLine(), 1);
+    Send(Sci::SCI_GOTOLINE, 9);
+    m_ctrl.GotoPrevBookmark();
+    EXPECT_EQ(m_ctrl.GetCaretLine(), 7);
+
+    Send(Sci::SCI_MARKERADD, 1, 5);
+    Send(Sci::SCI_MARKERADD, 8, 1);
+    m_ctrl.DeleteAllBookmarks();
+    for (long line = 0; line < 10; ++line)
+        EXPECT_EQ(Send(Sci::SCI_MARKERGET, line), 0) << line;
+}
+
+TEST_F(CDisplayFixture, HighlightWordsTakeTheKeywordStyleAsWholeWords)
+{
+    m_ctrl.SetHighlightWords(Cp949("error 오류").c_str());
+    const std::string text = "12 \"quoted\" error; 오류 발생 errors 오류났다 ERROR (오류)\n";
+    m_ctrl.SetText(Cp949(text).c_str());
+    Colourise();
+
+    const long korean = static_cast<long>(text.find("오류"));
+    const long inParens = static_cast<long>(text.find("(오류)")) + 1;
+    QTRY_COMPARE(StyleAt(korean), 16l);
+    for (long i = 0; i < 6; ++i) {
+        EXPECT_EQ(StyleAt(korean + i), 16) << "Korean word, byte " << i;
+        EXPECT_EQ(StyleAt(inParens + i), 16) << "Korean word in parentheses, byte " << i;
+    }
+    const long ascii = static_cast<long>(text.find("error;"));
+    for (long i = 0; i < 5; ++i)
+        EXPECT_EQ(StyleAt(ascii + i), 16) << "ASCII word, byte " << i;
+    EXPECT_EQ(StyleAt(ascii + 5), 10); // ';' an operator
+    EXPECT_EQ(StyleAt(static_cast<long>(text.find("errors"))), 11);
+    EXPECT_EQ(StyleAt(static_cast<long>(text.find("오류났다"))), 11);
+    EXPECT_EQ(StyleAt(static_cast<long>(text.find("ERROR"))), 11);
+    EXPECT_EQ(StyleAt(0), 4);                                      // number
+    EXPECT_EQ(StyleAt(static_cast<long>(text.find("quoted"))), 6); // string
+
+    // New words apply to text styled afterwards; an empty list removes them.
+    m_ctrl.SetHighlightWords("");
+    m_ctrl.SetText(Cp949(text).c_str());
+    Colourise();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(StyleAt(korean), 11);
+    EXPECT_EQ(StyleAt(ascii), 11);
+}
+
+TEST_F(CDisplayFixture, KoreanHighlightSurvivesRestylingAndAppends)
+{
+    m_ctrl.SetHighlightWords(Cp949("경고").c_str());
+    m_ctrl.SetText(Cp949("경고 하나\n").c_str());
+    Colourise();
+    QTRY_COMPARE(StyleAt(0), 16l);
+    m_ctrl.AppendText(Cp949("둘 경고\n").c_str());
+    Colourise();
+    const long second = static_cast<long>(Text().rfind("경고"));
+    QTRY_COMPARE(StyleAt(second), 16l);
+    // A forced restyle of everything ends with the words red again.
+    Colourise();
+    QTRY_COMPARE(StyleAt(0), 16l);
+    EXPECT_EQ(StyleAt(second), 16);
+}
+
+TEST_F(CDisplayFixture, FontNameIsKeptAndMissingFacesResolveToKorean)
+{
+    m_ctrl.SetFontName(QStringLiteral("굴림체"));
+    char face[64] = {};
+    m_ctrl.SendScintilla(Sci::SCI_STYLEGETFONT, static_cast<unsigned long>(Sci::STYLE_DEFAULT), static_cast<void*>(face));
+    EXPECT_STREQ(face, "굴림체");
+    if (QFontDatabase::families(QFontDatabase::Korean).isEmpty())
+        GTEST_SKIP() << "no Korean face installed";
+    const QString drawn = QFontInfo(QFont(QStringLiteral("굴림체"))).family();
+    EXPECT_TRUE(QFontDatabase::writingSystems(drawn).contains(QFontDatabase::Korean)) << drawn.toStdString();
+
+    const long margin = Send(Sci::SCI_GETMARGINWIDTHN, 0);
+    m_ctrl.SetFontSize(20);
+    EXPECT_EQ(Send(Sci::SCI_STYLEGETSIZE, Sci::STYLE_DEFAULT), 20);
+    EXPECT_EQ(Send(Sci::SCI_GETMARGINWIDTHN, 0), margin); // sized once, at creation
+}
+
+TEST_F(CDisplayFixture, ClearAllEmptiesAndTypedTextIsKeptBeforeAppends)
+{
+    m_ctrl.SetText("abc\n");
+    m_ctrl.ClearAll();
+    EXPECT_EQ(Text(), "");
+    m_ctrl.SetText("log\n");
+    Send(Sci::SCI_GOTOPOS, 3);
+    m_ctrl.SendScintilla(Sci::SCI_REPLACESEL, static_cast<uintptr_t>(0), "!");
+    m_ctrl.AppendText("next");
+    EXPECT_EQ(Text(), "log!\nnext");
+}
+
+TEST_F(CDisplayFixture, ExposesNameTextAndSelectionToAssistiveTechnology)
+{
+    m_ctrl.SetText(Cp949("접속 오류").c_str());
+    m_ctrl.SetSelectionRange(7, 13);
+    QAccessibleInterface* pAcc = QAccessible::queryAccessibleInterface(&m_ctrl);
+    ASSERT_NE(pAcc, nullptr);
+    EXPECT_EQ(pAcc->text(QAccessible::Name), QStringLiteral("로그 표시"));
+    QAccessibleTextInterface* pText = pAcc->textInterface();
+    ASSERT_NE(pText, nullptr);
+    EXPECT_EQ(pText->text(0, pText->characterCount()), QStringLiteral("접속 오류"));
+    ASSERT_EQ(pText->selectionCount(), 1);
+    int start = -1;
+    int end = -1;
+    pText->selection(0, &start, &end);
+    EXPECT_EQ(pText->text(start, end), QStringLiteral("오류"));
+}
+
+} // namespace
