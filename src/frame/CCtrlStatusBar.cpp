@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include <algorithm>
+
 namespace {
 
 QRect ToQRect(const PaneRect& rc)
@@ -24,6 +26,11 @@ CCtrlStatusBar::CCtrlStatusBar(QWidget* parent)
           return fontMetrics().horizontalAdvance(QString::fromStdString(strText));
       })
 {
+    // The panes are sized in pixels for a compact UI font; a Korean one
+    // keeps the Latin captions narrow too. Falls back to the usual font.
+    QFont fontBar = font();
+    fontBar.setFamilies({QStringLiteral("NanumGothic"), fontBar.family()});
+    setFont(fontBar);
     UpdateMetrics();
     setAccessibleName(QStringLiteral("상태 표시줄"));
     // Menu and tool-button prompts reach a main window's status bar as
@@ -230,6 +237,15 @@ void CCtrlStatusBar::paintEvent(QPaintEvent*)
     const QColor clrLight = palette().color(QPalette::Light);
     const int e = m_metrics.cxEdge;
 
+    // A pane's text lies under the widgets it hosts; transparent ones, such
+    // as a check box, would show it through.
+    std::vector<std::uint32_t> arrCovered;
+    const std::vector<PaneControlRecord>& arrRecords = m_model.GetControlRecords();
+    for (std::size_t i = 0; i < arrRecords.size(); ++i) {
+        if (!m_arrControls[i].isNull() && m_arrControls[i]->isVisible())
+            arrCovered.push_back(arrRecords[i].nID);
+    }
+
     for (int i = 0; i < static_cast<int>(arrPanes.size()); ++i) {
         const PaneRecord& pane = arrPanes[i];
         const QRect rc = ToQRect(CPaneLayout::FrameRect(arrPanes, i, arrItems[i], client, m_metrics));
@@ -245,7 +261,8 @@ void CCtrlStatusBar::paintEvent(QPaintEvent*)
             painter.drawLine(rc.topRight(), rc.bottomRight());
         }
         // A disabled pane keeps its place but shows no text.
-        if (pane.nStyle & SBPS_DISABLED)
+        if ((pane.nStyle & SBPS_DISABLED) ||
+            std::find(arrCovered.begin(), arrCovered.end(), pane.nID) != arrCovered.end())
             continue;
         const QRect rcText = rc.adjusted(e, 1, -e, -1);
         painter.save();

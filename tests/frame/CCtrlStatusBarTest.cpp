@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,18 @@ TEST_F(CtrlStatusBarTest, FilterControlsSitInTheirPanesAndFollowResizes)
     EXPECT_EQ(m_pBar->GetPaneText(0), QStringLiteral("BUTTON"));
 }
 
+TEST_F(CtrlStatusBarTest, FilterCheckAnswersClicksAcrossItsPane)
+{
+    CreateFilterControls();
+    QSignalSpy spyClicked(m_pCheck.data(), &QCheckBox::clicked);
+    QTest::mouseClick(m_pCheck, Qt::LeftButton, Qt::NoModifier, QPoint(m_pCheck->width() - 2, 2));
+    EXPECT_TRUE(m_pCheck->isChecked());
+    QTest::mouseClick(m_pCheck, Qt::LeftButton, Qt::NoModifier, QPoint(1, m_pCheck->height() / 2));
+    EXPECT_FALSE(m_pCheck->isChecked());
+    EXPECT_EQ(spyClicked.count(), 2);
+    EXPECT_EQ(m_pCheck->accessibleName(), QStringLiteral("Filter :"));
+}
+
 TEST_F(CtrlStatusBarTest, InsertKeepsOtherPanesAndTheirWidgets)
 {
     CreateFilterControls();
@@ -163,7 +176,10 @@ TEST_F(CtrlStatusBarTest, DisabledStyleDisablesEveryWidgetOfThePane)
     EXPECT_TRUE(m_pCheck->isEnabled());
     EXPECT_TRUE(m_pCount->isEnabled());
 
-    // The style survives inserting a pane, and so does the disabled state.
+    // Inserting a pane puts every old pane back with its style, and its
+    // widgets' enabled state with it, even one changed behind the style.
+    m_pBar->EnablePaneControl(0, false);
+    ASSERT_FALSE(m_pCheck->isEnabled());
     ASSERT_TRUE(m_pBar->InsertPane(ID_INDICATOR_SCRL + 1, 0));
     EXPECT_FALSE(m_pEdit->isEnabled());
     EXPECT_TRUE(m_pCheck->isEnabled());
