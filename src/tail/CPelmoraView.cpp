@@ -1,0 +1,301 @@
+#include "tail/CPelmoraView.h"
+
+#include "framework/CDocument.h"
+#include "framework/CMessageEvent.h"
+#include "framework/CProfileStore.h"
+#include "framework/CWinApp.h"
+#include "framework/CMDIFrameWnd.h"
+#include "settings/CDlgSetup.h"
+#include "tail/CTailProfile.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QTimerEvent>
+
+#include "res/resource.h"
+
+namespace {
+
+const QString kSetup = QStringLiteral("SETUP");
+const QString kDefaultFont = QStringLiteral("굴림체");
+
+} // namespace
+
+int CPelmoraView::CHostProxy::IsFilterEnabled() const
+{
+    ITailHost* host = m_view.Host();
+    return host != nullptr ? host->IsFilterEnabled() : 0;
+}
+
+std::string CPelmoraView::CHostProxy::GetFilterText() const
+{
+    ITailHost* host = m_view.Host();
+    return host != nullptr ? host->GetFilterText() : std::string();
+}
+
+int CPelmoraView::CHostProxy::GetFilterContextCount() const
+{
+    ITailHost* host = m_view.Host();
+    return host != nullptr ? host->GetFilterContextCount() : 0;
+}
+
+void CPelmoraView::CHostProxy::SetFileSizeText(std::string text)
+{
+    if (ITailHost* host = m_view.Host())
+        host->SetFileSizeText(std::move(text));
+}
+
+CPelmoraView::CPelmoraView(QWidget* pParent) : CView(pParent)
+{
+    // The display is the only thing the user works with; the view hands its
+    // focus on.
+    setFocusPolicy(Qt::StrongFocus);
+
+    MapCommand(ID_BOOKMARK_SET, [this] {
+        if (m_bDisplayCreated)
+            m_wndLog.AddBookmark(m_wndLog.GetCaretLine());
+    });
+    MapCommand(ID_BOOKMARK_PREV, [this] {
+        if (m_bDisplayCreated)
+            m_wndLog.GotoPrevBookmark();
+    });
+    MapCommand(ID_BOOKMARK_NEXT, [this] {
+        if (m_bDisplayCreated)
+            m_wndLog.GotoNextBookmark();
+    });
+    MapCommand(ID_BOOKMARK_DELETE, [this] {
+        if (m_bDisplayCreated)
+            m_wndLog.DeleteBookmark(m_wndLog.GetCaretLine());
+    });
+    MapCommand(ID_VIEW_CLEAR, [this] {
+        if (m_bDisplayCreated)
+            m_wndLog.ClearAll();
+    });
+    MapCommand(ID_SETUP, [this] { OnSetup(); });
+    MapCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
+    MapCommand(ID_BOOKMARK_DELETE_ALL, [this] {
+        if (m_bDisplayCreated)
+            m_wndLog.DeleteAllBookmarks();
+    });
+    MapCommand(ID_TAIL_START, [this] { OnTailStart(); });
+    MapCommand(ID_TAIL_STOP, [this] { OnTailStop(); });
+    MapUpdate(ID_TAIL_START, [this](CCmdUI& ui) { ui.Enable(m_bDisplayCreated && !m_bRunning); });
+    MapUpdate(ID_TAIL_STOP, [this](CCmdUI& ui) { ui.Enable(m_bDisplayCreated && m_bRunning); });
+}
+
+CPelmoraView::~CPelmoraView()
+{
+    m_timers.KillTimer(ID_TIMER_POLL);
+    m_wndLog.removeEventFilter(this);
+}
+
+ITailHost* CPelmoraView::Host() const
+{
+    if (m_pHostOverride != nullptr)
+        return m_pHostOverride;
+    CWinApp* app = AfxGetApp();
+    return app != nullptr ? dynamic_cast<ITailHost*>(app->m_pMainWnd) : nullptr;
+}
+
+CProfileStore* CPelmoraView::Profile() const
+{
+    if (m_pProfileOverride != nullptr)
+        return m_pProfileOverride;
+    CWinApp* app = AfxGetApp();
+    return app != nullptr ? app->GetProfile() : nullptr;
+}
+
+bool CPelmoraView::CreateLogDisplay()
+{
+    return m_wndLog.Create(this, rect(), IDC_LOG_DISPLAY);
+}
+
+void CPelmoraView::ShowCreateFailure()
+{
+    m_wndLog.hide();
+    m_pFailureLabel = new QLabel(QStringLiteral("로그 표시 창을 만들 수 없어 이 파일을 보여 줄 수 없습니다."), this);
+    m_pFailureLabel->setAlignment(Qt::AlignCenter);
+    m_pFailureLabel->setWordWrap(true);
+    m_pFailureLabel->setGeometry(rect());
+    m_pFailureLabel->show();
+}
+
+void CPelmoraView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+
+    if (!CreateLogDisplay()) {
+        // No settings, buffers, reads or timer: the view stays inert and
+        // says why.
+        ShowCreateFailure();
+        return;
+    }
+    m_bDisplayCreated = true;
+    setFocusProxy(&m_wndLog);
+    m_wndLog.installEventFilter(this);
+
+    CProfileStore* profile = Profile();
+    auto readInt = [profile](const QString& entry, int def) {
+        return profile != nullptr ? profile->GetProfileInt(kSetup, entry, def) : def;
+    };
+    // Values outside the dialog's ranges would break the buffers or spin the
+    // timer; they are held to those ranges.
+    const int bufferSize = CTailProfile::ClampBufferSize(readInt("BUFFERSIZE", CTailProfile::kBufferSizeDefault));
+    m_strFontName = profile != nullptr ? profile->GetProfileString(kSetup, "FONTNAME", kDefaultFont) : kDefaultFont;
+    if (m_strFontName.isEmpty())
+        m_strFontName = kDefaultFont;
+    m_nFontSize = CTailProfile::SanitizeFontSize(readInt("FONTSIZE", CTailProfile::kFontSizeDefault));
+
+    m_wndLog.SetFontName(m_strFontName);
+    m_wndLog.SetFontSize(m_nFontSize);
+
+    m_reader.AllocateBuffers(bufferSize);
+    m_bRunning = true;
+
+    if (CDocument* doc = GetDocument())
+        m_reader.SetPath(QFile::encodeName(doc->GetPathName()).toStdString());
+    LoadTail();
+
+    const int interval = CTailProfile::ClampInterval(readInt("INTERVAL", CTailProfile::kIntervalDefault));
+    m_fInterval = CTailProfile::IntervalSeconds(interval);
+    m_timers.SetTimer(ID_TIMER_POLL, interval);
+}
+
+void CPelmoraView::LoadTail()
+{
+    if (m_bDisplayCreated)
+        m_reader.LoadTail();
+}
+
+void CPelmoraView::PollTail()
+{
+    if (m_bDisplayCreated)
+        m_reader.PollTail();
+}
+
+void CPelmoraView::ReportFileSize()
+{
+    if (m_bDisplayCreated)
+        m_reader.ReportFileSize();
+}
+
+void CPelmoraView::OnTimer(int nIDEvent)
+{
+    if (nIDEvent != ID_TIMER_POLL)
+        return;
+    if (m_reader.IsFileMissing())
+        LoadTail();
+    else
+        PollTail();
+}
+
+void CPelmoraView::OnTailStart()
+{
+    if (!m_bDisplayCreated)
+        return;
+    m_bRunning = true;
+    m_timers.SetTimer(ID_TIMER_POLL, CTailProfile::PeriodMs(m_fInterval));
+}
+
+void CPelmoraView::OnTailStop()
+{
+    m_bRunning = false;
+    m_timers.KillTimer(ID_TIMER_POLL);
+}
+
+void CPelmoraView::OnEditCopy()
+{
+    // The Copy command copies what the user selected in the display.
+    if (m_bDisplayCreated)
+        m_wndLog.SendScintilla(QsciScintillaBase::SCI_COPY);
+}
+
+void CPelmoraView::OnSetup()
+{
+    if (!m_bDisplayCreated)
+        return;
+    CDlgSetup dlg;
+    dlg.m_fInterval = m_fInterval;
+    dlg.m_nBufferSize = m_reader.GetBufferSize();
+    dlg.SetFaceName(m_strFontName);
+    dlg.m_nFontSize = m_nFontSize;
+
+    const int result = m_fnRunSetup ? m_fnRunSetup(dlg) : dlg.exec();
+    if (result != QDialog::Accepted)
+        return;
+
+    // New buffers only for a new length; the read position and the text stay.
+    if (dlg.m_nBufferSize != m_reader.GetBufferSize())
+        m_reader.AllocateBuffers(dlg.m_nBufferSize);
+
+    if (CProfileStore* profile = Profile()) {
+        profile->WriteProfileInt(kSetup, "INTERVAL", CTailProfile::PeriodMs(dlg.m_fInterval));
+        profile->WriteProfileInt(kSetup, "BUFFERSIZE", dlg.m_nBufferSize);
+        profile->WriteProfileString(kSetup, "FONTNAME", dlg.GetFaceName());
+        profile->WriteProfileInt(kSetup, "FONTSIZE", dlg.m_nFontSize);
+        profile->Flush();
+    }
+
+    m_fInterval = dlg.m_fInterval;
+    m_strFontName = dlg.GetFaceName();
+    m_nFontSize = dlg.m_nFontSize;
+    m_wndLog.SetFontName(m_strFontName);
+    m_wndLog.SetFontSize(m_nFontSize);
+
+    // A view the user stopped stays stopped; a running one takes the new
+    // period at once.
+    m_timers.KillTimer(ID_TIMER_POLL);
+    if (m_bRunning)
+        m_timers.SetTimer(ID_TIMER_POLL, CTailProfile::PeriodMs(m_fInterval));
+}
+
+bool CPelmoraView::PreTranslateMessage(QKeyEvent* pEvent)
+{
+    // Escape clears, and goes on to the normal handling all the same.
+    if (pEvent->key() == Qt::Key_Escape && pEvent->modifiers() == Qt::NoModifier && m_bDisplayCreated)
+        m_wndLog.ClearAll();
+    return false;
+}
+
+bool CPelmoraView::event(QEvent* pEvent)
+{
+    if (pEvent->type() == static_cast<QEvent::Type>(WM_RELOAD_TAIL)) {
+        LoadTail();
+        static_cast<CMessageEvent*>(pEvent)->m_lResult = 1;
+        return true;
+    }
+    return CView::event(pEvent);
+}
+
+void CPelmoraView::resizeEvent(QResizeEvent* pEvent)
+{
+    CView::resizeEvent(pEvent);
+    if (m_bDisplayCreated)
+        m_wndLog.setGeometry(0, 0, pEvent->size().width(), pEvent->size().height());
+    else if (m_pFailureLabel != nullptr)
+        m_pFailureLabel->setGeometry(rect());
+}
+
+void CPelmoraView::timerEvent(QTimerEvent* pEvent)
+{
+    if (const int id = m_timers.IdOf(pEvent))
+        OnTimer(id);
+    else
+        CView::timerEvent(pEvent);
+}
+
+void CPelmoraView::focusInEvent(QFocusEvent* pEvent)
+{
+    CView::focusInEvent(pEvent);
+    ReportFileSize();
+}
+
+bool CPelmoraView::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    // The display holds the focus for the view: its focus counts as ours.
+    if (pWatched == &m_wndLog && pEvent->type() == QEvent::FocusIn)
+        ReportFileSize();
+    return CView::eventFilter(pWatched, pEvent);
+}

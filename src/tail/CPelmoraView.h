@@ -1,0 +1,109 @@
+#pragma once
+
+#include "display/CLogEditCtrl.h"
+#include "framework/CTimerTable.h"
+#include "framework/CView.h"
+#include "framework/IPreTranslateMessage.h"
+#include "tail/CPosixFileAccess.h"
+#include "tail/CTailReader.h"
+#include "tail/ITailHost.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class CDlgSetup;
+class CProfileStore;
+class QLabel;
+
+// The tail view: one per window on a followed file. It owns the log display,
+// reads its settings from the profile when it is created, polls the file on
+// its own timer and carries the per-file commands (bookmarks, clear, start,
+// stop, settings).
+class CPelmoraView : public CView, public IPreTranslateMessage {
+    Q_OBJECT
+public:
+    explicit CPelmoraView(QWidget* pParent = nullptr);
+    ~CPelmoraView() override;
+
+    void OnInitialUpdate() override;
+
+    // The full load and the incremental read (tick).
+    void LoadTail();
+    void PollTail();
+    void ReportFileSize();
+
+    // The settings command: runs the dialog and applies what it returns.
+    void OnSetup();
+
+    // The main window by default; tests and embedders may give another.
+    void SetHost(ITailHost* pHost) { m_pHostOverride = pHost; }
+    // The application's profile by default.
+    void SetProfile(CProfileStore* pProfile) { m_pProfileOverride = pProfile; }
+    // Replaces the modal run of the settings dialog (tests answer it).
+    using SetupDialogRunner = std::function<int(CDlgSetup&)>;
+    void SetSetupDialogRunner(SetupDialogRunner fn) { m_fnRunSetup = std::move(fn); }
+
+    CLogEditCtrl& GetLogCtrl() { return m_wndLog; }
+    const CTailReader& GetReader() const { return m_reader; }
+    bool IsRunning() const { return m_bRunning; }
+    bool HasDisplay() const { return m_bDisplayCreated; }
+    // Period of the poll timer in ms, or -1 while it does not run.
+    int GetPollPeriod() const { return m_timers.Interval(ID_TIMER_POLL); }
+    float GetInterval() const { return m_fInterval; }
+    const QString& GetFontName() const { return m_strFontName; }
+    int GetFontSize() const { return m_nFontSize; }
+
+    bool PreTranslateMessage(QKeyEvent* pEvent) override;
+
+protected:
+    // Makes the display; false when it cannot be made.
+    virtual bool CreateLogDisplay();
+
+    bool event(QEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void timerEvent(QTimerEvent* pEvent) override;
+    void focusInEvent(QFocusEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+private:
+    // Answers the reader's host requests from whatever host is current, so a
+    // view without a main window still works (filter off, size unseen).
+    class CHostProxy : public ITailHost {
+    public:
+        explicit CHostProxy(CPelmoraView& view) : m_view(view) {}
+        int IsFilterEnabled() const override;
+        std::string GetFilterText() const override;
+        int GetFilterContextCount() const override;
+        void SetFileSizeText(std::string text) override;
+
+    private:
+        CPelmoraView& m_view;
+    };
+
+    ITailHost* Host() const;
+    CProfileStore* Profile() const;
+    void OnTimer(int nIDEvent);
+    void OnTailStart();
+    void OnTailStop();
+    void OnEditCopy();
+    void ShowCreateFailure();
+
+    CLogEditCtrl m_wndLog;
+    float m_fInterval = 0.0f;
+    QString m_strFontName;
+    int m_nFontSize = 0;
+    bool m_bRunning = false;
+    bool m_bDisplayCreated = false;
+
+    CHostProxy m_hostProxy{*this};
+    CPosixFileAccess m_fileAccess;
+    CTailReader m_reader{m_hostProxy, m_wndLog, m_fileAccess};
+    CTimerTable m_timers{this};
+
+    ITailHost* m_pHostOverride = nullptr;
+    CProfileStore* m_pProfileOverride = nullptr;
+    SetupDialogRunner m_fnRunSetup;
+    QLabel* m_pFailureLabel = nullptr;
+};

@@ -1,0 +1,347 @@
+#include "CScriptedHost.h"
+#include "TempDir.h"
+
+#include "framework/CDocument.h"
+#include "framework/CMDIChildWnd.h"
+#include "framework/CMDIFrameWnd.h"
+#include "framework/CMessageEvent.h"
+#include "framework/CPreTranslateFilter.h"
+#include "framework/CProfileStore.h"
+#include "settings/CDlgSetup.h"
+#include "tail/CPelmoraView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "res/resource.h"
+
+namespace {
+
+std::string DisplayText(CLogEditCtrl& ctrl)
+{
+    const long n = ctrl.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    std::string s(static_cast<size_t>(n) + 1, '\0');
+    ctrl.SendScintilla(QsciScintillaBase::SCI_GETTEXT, static_cast<unsigned long>(n + 1), s.data());
+    s.resize(static_cast<size_t>(n));
+    return s;
+}
+
+// A view that cannot make its display.
+class BrokenView : public CPelmoraView {
+protected:
+    bool CreateLogDisplay() override { return false; }
+};
+
+// A view in a child frame of its own, on a document for one path, with a
+// profile in a temporary folder.
+struct ViewFixture : ::testing::Test {
+    TempDir dir;
+    std::string logPath = dir.file("app.log");
+    std::unique_ptr<CProfileStore> profile =
+        std::make_unique<CProfileStore>(QString::fromStdString(dir.file("Skarvo.conf")));
+    CScriptedHost host;
+    CDocument doc;
+    CMDIFrameWnd frame;
+    CMDIChildWnd* child = nullptr;
+    CPelmoraView* view = nullptr;
+
+    void Open(CPelmoraView* v = nullptr)
+    {
+        doc.SetPathName(QString::fromStdString(logPath));
+        view = v != nullptr ? v : new CPelmoraView;
+        view->SetHost(&host);
+        view->SetProfile(profile.get());
+        view->AttachDocument(&doc);
+        child = new CMDIChildWnd;
+        child->SetView(view);
+        frame.AddChild(child);
+        frame.resize(700, 500);
+        frame.show();
+        child->showMaximized();
+        view->OnInitialUpdate();
+    }
+    void TearDown() override
+    {
+        delete child;
+    }
+    std::string Shown() { return DisplayText(view->GetLogCtrl()); }
+    bool WaitShown(const std::string& expected, int ms = 6000)
+    {
+        return QTest::qWaitFor([&] { return Shown() == expected; }, ms);
+    }
+    bool Enabled(int nID)
+    {
+        CCmdUI ui(nID);
+        return view->OnCmdMsg(nID, &ui) && ui.m_bEnabled;
+    }
+};
+
+} // namespace
+
+TEST_F(ViewFixture, ANewViewUsesTheDefaults)
+{
+    TempDir::write(logPath, std::string(60000, 'x'));
+    Open();
+    EXPECT_EQ(view->GetPollPeriod(), 1500);
+    EXPECT_EQ(view->GetReader().GetBufferSize(), 50000);
+    EXPECT_EQ(view->GetFontName(), QStringLiteral("굴림체"));
+    EXPECT_EQ(view->GetFontSize(), 9);
+    EXPECT_EQ(Shown().size(), 50000u);
+    EXPECT_EQ(view->GetReader().GetReadPos(), 60000);
+    EXPECT_TRUE(view->IsRunning());
+    ASSERT_FALSE(host.m_sizeTexts.empty());
+    EXPECT_EQ(host.m_sizeTexts.back(), "60000 bytes");
+}
+
+TEST_F(ViewFixture, StoredValuesOutsideTheDialogRangesAreHeldToThem)
+{
+    struct Row {
+        const char* interval;
+        const char* bufferSize;
+        const char* fontSize;
+        int period, buffer, font;
+    };
+    const Row rows[] = {
+        {"0", "0", "0", 500, 1000, 9},
+        {"-20", "-5", "-3", 500, 1000, 9},
+        {"99999999", "2000000000", "100000", 10000, 1000000, 9},
+        {"abc", "lots", "big", 1500, 50000, 9},
+        {"1005", "4096", "12", 1005, 4096, 12},
+    };
+    for (const Row& r : rows) {
+        TempDir::write(dir.file("Skarvo.conf"), std::string("[SETUP]\nINTERVAL=") + r.interval +
+                                                    "\nBUFFERSIZE=" + r.bufferSize + "\nFONTSIZE=" + r.fontSize +
+                                                    "\n");
+        profile = std::make_unique<CProfileStore>(QString::fromStdString(dir.file("Skarvo.conf")));
+        CPelmoraView v;
+        v.SetHost(&host);
+        v.SetProfile(profile.get());
+        v.AttachDocument(&doc);
+        v.resize(300, 200);
+        v.OnInitialUpdate();
+        EXPECT_EQ(v.GetPollPeriod(), r.period) << r.interval;
+        EXPECT_EQ(v.GetReader().GetBufferSize(), r.buffer) << r.bufferSize;
+        EXPECT_EQ(v.GetFontSize(), r.font) << r.fontSize;
+    }
+}
+
+TEST_F(ViewFixture, IntervalArithmeticAcrossStopAndStart)
+{
+    struct Row {
+        int stored, atCreation, afterRestart;
+    };
+    for (const Row& r : {Row{1005, 1005, 1004}, Row{1500, 1500, 1500}, Row{700, 700, 700}}) {
+        profile->WriteProfileInt("SETUP", "INTERVAL", r.stored);
+        CPelmoraView v;
+        v.SetHost(&host);
+        v.SetProfile(profile.get());
+        v.AttachDocument(&doc);
+        v.OnInitialUpdate();
+        EXPECT_EQ(v.GetPollPeriod(), r.atCreation);
+        v.OnCmdMsg(ID_TAIL_STOP, nullptr);
+        EXPECT_EQ(v.GetPollPeriod(), -1);
+        v.OnCmdMsg(ID_TAIL_START, nullptr);
+        EXPECT_EQ(v.GetPollPeriod(), r.afterRestart) << r.stored;
+    }
+}
+
+TEST_F(ViewFixture, FollowsGrowthTruncationDeletionAndRecreation)
+{
+    profile->WriteProfileInt("SETUP", "INTERVAL", 500);
+    TempDir::write(logPath, "first\n");
+    Open();
+    EXPECT_EQ(Shown(), "first\n");
+
+    TempDir::append(logPath, "second\n");
+    EXPECT_TRUE(WaitShown("first\nsecond\n"));
+    EXPECT_EQ(host.m_sizeTexts.back(), "13 bytes");
+
+    TempDir::write(logPath, "");
+    EXPECT_TRUE(WaitShown(""));
+    TempDir::append(logPath, "after truncation\n");
+    EXPECT_TRUE(WaitShown("after truncation\n"));
+
+    std::remove(logPath.c_str());
+    EXPECT_TRUE(WaitShown(""));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->GetReader().IsFileMissing(); }, 6000));
+    const std::string lastSize = host.m_sizeTexts.back();
+    EXPECT_EQ(lastSize, "17 bytes"); // the size text keeps its last value
+
+    TempDir::write(logPath, "recreated\n");
+    EXPECT_TRUE(WaitShown("recreated\n"));
+    EXPECT_FALSE(view->GetReader().IsFileMissing());
+}
+
+TEST_F(ViewFixture, StopReadsNothingUntilStartAndReloadStillLoads)
+{
+    profile->WriteProfileInt("SETUP", "INTERVAL", 500);
+    TempDir::write(logPath, "a\n");
+    Open();
+    EXPECT_TRUE(Enabled(ID_TAIL_STOP));
+    EXPECT_FALSE(Enabled(ID_TAIL_START));
+
+    view->OnCmdMsg(ID_TAIL_STOP, nullptr);
+    EXPECT_FALSE(Enabled(ID_TAIL_STOP));
+    EXPECT_TRUE(Enabled(ID_TAIL_START));
+    TempDir::append(logPath, "b\n");
+    QTest::qWait(1200); // two intervals: nothing may arrive while stopped
+    EXPECT_EQ(Shown(), "a\n");
+
+    // The reload message reads once even while stopped, and answers 1.
+    EXPECT_EQ(SendMessage(view, WM_RELOAD_TAIL), 1);
+    EXPECT_EQ(Shown(), "a\nb\n");
+
+    TempDir::append(logPath, "c\n");
+    view->OnCmdMsg(ID_TAIL_START, nullptr);
+    EXPECT_EQ(Shown(), "a\nb\n"); // Start itself reads nothing
+    EXPECT_TRUE(WaitShown("a\nb\nc\n"));
+}
+
+TEST_F(ViewFixture, EscapeClearsAndTheNextPollAppendsOnlyNewBytes)
+{
+    profile->WriteProfileInt("SETUP", "INTERVAL", 500);
+    TempDir::write(logPath, "old line\n");
+    Open();
+    QApplication::setActiveWindow(&frame);
+    view->GetLogCtrl().setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetLogCtrl().hasFocus(); }, 2000));
+    // Escape reaches the view through the key chain, as the application
+    // runs it, while the display has the focus.
+    CPreTranslateFilter filter;
+    qApp->installEventFilter(&filter);
+    QTest::keyClick(&view->GetLogCtrl(), Qt::Key_Escape);
+    qApp->removeEventFilter(&filter);
+    EXPECT_EQ(Shown(), "");
+    TempDir::append(logPath, "new line\n");
+    EXPECT_TRUE(WaitShown("new line\n"));
+}
+
+TEST_F(ViewFixture, CopyPutsTheSelectionOnTheClipboard)
+{
+    TempDir::write(logPath, "alpha beta gamma\n");
+    Open();
+    QApplication::clipboard()->clear();
+    view->GetLogCtrl().SetSelectionRange(6, 10);
+    view->OnCmdMsg(ID_EDIT_COPY, nullptr);
+    EXPECT_EQ(QApplication::clipboard()->text(), "beta");
+}
+
+TEST_F(ViewFixture, AViewWithoutDisplayStaysInertAndSaysWhy)
+{
+    TempDir::write(logPath, "content\n");
+    Open(new BrokenView);
+    EXPECT_FALSE(view->HasDisplay());
+    EXPECT_EQ(view->GetPollPeriod(), -1);
+    EXPECT_EQ(view->GetReader().GetBufferSize(), 0);
+    EXPECT_TRUE(host.m_sizeTexts.empty());
+    EXPECT_FALSE(Enabled(ID_TAIL_START));
+    EXPECT_FALSE(Enabled(ID_TAIL_STOP));
+    for (int id : {ID_BOOKMARK_SET, ID_BOOKMARK_PREV, ID_BOOKMARK_NEXT, ID_BOOKMARK_DELETE, ID_VIEW_CLEAR,
+                   ID_BOOKMARK_DELETE_ALL, ID_TAIL_START, ID_TAIL_STOP, ID_SETUP, ID_EDIT_COPY})
+        view->OnCmdMsg(id, nullptr);
+    EXPECT_EQ(SendMessage(view, WM_RELOAD_TAIL), 1);
+    EXPECT_EQ(view->GetPollPeriod(), -1);
+    EXPECT_TRUE(host.m_sizeTexts.empty());
+    const QList<QLabel*> labels = view->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_FALSE(labels[0]->text().isEmpty());
+}
+
+TEST_F(ViewFixture, BookmarkCommandsActOnTheCaretLine)
+{
+    TempDir::write(logPath, "l1\nl2\nl3\nl4\n");
+    Open();
+    CLogEditCtrl& log = view->GetLogCtrl();
+    log.SendScintilla(QsciScintillaBase::SCI_GOTOLINE, 1);
+    view->OnCmdMsg(ID_BOOKMARK_SET, nullptr);
+    log.SendScintilla(QsciScintillaBase::SCI_GOTOLINE, 3);
+    view->OnCmdMsg(ID_BOOKMARK_SET, nullptr);
+    view->OnCmdMsg(ID_BOOKMARK_PREV, nullptr);
+    EXPECT_EQ(log.GetCaretLine(), 2);
+    view->OnCmdMsg(ID_BOOKMARK_NEXT, nullptr);
+    EXPECT_EQ(log.GetCaretLine(), 4);
+    view->OnCmdMsg(ID_BOOKMARK_DELETE, nullptr);
+    EXPECT_EQ(log.SendScintilla(QsciScintillaBase::SCI_MARKERGET, 3), 0);
+    view->OnCmdMsg(ID_BOOKMARK_DELETE_ALL, nullptr);
+    EXPECT_EQ(log.SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, 0, 1), -1);
+}
+
+TEST_F(ViewFixture, SettingsCommandAppliesAndStoresTheValues)
+{
+    TempDir::write(logPath, std::string(30000, 'y'));
+    Open();
+    const char* bufBefore = view->GetReader().GetLineBuffer();
+    const std::string textBefore = Shown();
+
+    // Only the font changes: buffers, position and text stay.
+    view->SetSetupDialogRunner([](CDlgSetup& dlg) {
+        dlg.SetFaceName("NanumGothicCoding");
+        dlg.m_nFontSize = 14;
+        return int(QDialog::Accepted);
+    });
+    view->OnCmdMsg(ID_SETUP, nullptr);
+    EXPECT_EQ(view->GetReader().GetLineBuffer(), bufBefore);
+    EXPECT_EQ(view->GetReader().GetReadPos(), 30000);
+    EXPECT_EQ(Shown(), textBefore);
+    EXPECT_EQ(view->GetFontName(), "NanumGothicCoding");
+    EXPECT_EQ(view->GetLogCtrl().SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 32), 14);
+    EXPECT_EQ(profile->GetProfileString("SETUP", "FONTNAME"), "NanumGothicCoding");
+    EXPECT_EQ(profile->GetProfileInt("SETUP", "FONTSIZE", 0), 14);
+    EXPECT_EQ(profile->GetProfileInt("SETUP", "INTERVAL", 0), 1500);
+    EXPECT_EQ(profile->GetProfileInt("SETUP", "BUFFERSIZE", 0), 50000);
+
+    // A new read length and interval: new buffers, 1.005 s stored as 1004.
+    view->SetSetupDialogRunner([](CDlgSetup& dlg) {
+        dlg.m_fInterval = 1.005f;
+        dlg.m_nBufferSize = 10000;
+        return int(QDialog::Accepted);
+    });
+    view->OnCmdMsg(ID_SETUP, nullptr);
+    EXPECT_EQ(view->GetReader().GetBufferSize(), 10000);
+    EXPECT_EQ(view->GetReader().GetReadPos(), 30000);
+    EXPECT_EQ(Shown(), textBefore);
+    EXPECT_EQ(profile->GetProfileInt("SETUP", "INTERVAL", 0), 1004);
+    EXPECT_EQ(profile->GetProfileInt("SETUP", "BUFFERSIZE", 0), 10000);
+    EXPECT_EQ(view->GetPollPeriod(), 1004);
+
+    // Cancel changes nothing, not even the timer.
+    view->SetSetupDialogRunner([](CDlgSetup& dlg) {
+        dlg.m_nBufferSize = 2000;
+        dlg.m_fInterval = 3.0f;
+        return int(QDialog::Rejected);
+    });
+    view->OnCmdMsg(ID_SETUP, nullptr);
+    EXPECT_EQ(view->GetReader().GetBufferSize(), 10000);
+    EXPECT_EQ(view->GetPollPeriod(), 1004);
+
+    // A stopped view stays stopped.
+    view->OnCmdMsg(ID_TAIL_STOP, nullptr);
+    view->SetSetupDialogRunner([](CDlgSetup& dlg) {
+        dlg.m_fInterval = 2.0f;
+        return int(QDialog::Accepted);
+    });
+    view->OnCmdMsg(ID_SETUP, nullptr);
+    EXPECT_EQ(view->GetPollPeriod(), -1);
+    EXPECT_FALSE(view->IsRunning());
+    EXPECT_TRUE(Enabled(ID_TAIL_START));
+    EXPECT_EQ(profile->GetProfileInt("SETUP", "INTERVAL", 0), 2000);
+}
+
+TEST_F(ViewFixture, FocusReportsTheSizeAgain)
+{
+    TempDir::write(logPath, "12345");
+    Open();
+    const size_t before = host.m_sizeTexts.size();
+    QApplication::setActiveWindow(&frame);
+    view->GetLogCtrl().clearFocus();
+    view->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.m_sizeTexts.size() > before; }, 2000));
+    EXPECT_EQ(host.m_sizeTexts.back(), "5 bytes");
+}
