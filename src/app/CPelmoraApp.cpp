@@ -1,0 +1,116 @@
+#include "app/CPelmoraApp.h"
+
+#include "app/CAboutDlg.h"
+#include "app/CChildFrame.h"
+#include "app/CPelmoraDoc.h"
+#include "app/CShellOpenClient.h"
+#include "app/CShellOpenServer.h"
+#include "app/CSocketLocation.h"
+#include "frame/CMainFrame.h"
+#include "framework/CDocTemplate.h"
+#include "res/CStringTable.h"
+
+#include <QCoreApplication>
+
+#include "res/resource.h"
+
+CPelmoraApp::CPelmoraApp(ViewFactory makeView)
+    : CWinApp(QString::fromStdString(CStringTable::Load(AFX_IDS_APP_TITLE))), m_makeView(std::move(makeView))
+{
+    MapCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+}
+
+CPelmoraApp::~CPelmoraApp()
+{
+    // The frame's views go before the template and its documents.
+    delete m_pFrame.data();
+}
+
+QStringList CPelmoraApp::CommandLinePaths() const
+{
+    if (m_bCommandLineSet)
+        return m_arrCommandLine;
+    QStringList paths = QCoreApplication::arguments().mid(1);
+    // "--" only ends options we don't have; a file may start with '-'.
+    paths.removeAll(QStringLiteral("--"));
+    return paths;
+}
+
+bool CPelmoraApp::InitInstance()
+{
+    if (!CWinApp::InitInstance())
+        return false;
+
+    // A start that names files hands them to the instance already running
+    // for this user, before any window of its own is made.
+    const QStringList paths = CommandLinePaths();
+    const QString strSocket = QString::fromStdString(CSocketLocation::SocketPath());
+    if (!paths.isEmpty() && CShellOpenClient::Send(strSocket, paths)) {
+        m_bHandedOver = true;
+        return false;
+    }
+
+    SetRegistryKey(QStringLiteral("Trovanik(주)"));
+    LoadStdProfileSettings(8);
+
+    AddDocTemplate(std::make_unique<CDocTemplate>(
+        IDR_PELMORATYPE, [] { return new CPelmoraDoc; }, [] { return new CChildFrame; }, m_makeView));
+
+    auto* pFrame = new CMainFrame;
+    if (!pFrame->LoadFrame(IDR_MAINFRAME)) {
+        delete pFrame;
+        return false;
+    }
+    m_pFrame = pFrame;
+    m_pMainWnd = pFrame;
+    pFrame->SetAppTarget(this);
+    GetDocTemplate()->SetMainFrame(pFrame);
+    // The application's own commands (open, exit, about) are served now.
+    pFrame->UpdateCommandUI();
+    QObject::connect(pFrame, &QObject::destroyed, [this] {
+        m_pMainWnd = nullptr;
+        if (CDocTemplate* pTemplate = GetDocTemplate())
+            pTemplate->SetMainFrame(nullptr);
+    });
+
+    // Open requests from later starts. Without a usable socket the program
+    // runs on; later starts then open their own windows.
+    m_pShellServer = std::make_unique<CShellOpenServer>();
+    if (m_pShellServer->Listen(strSocket)) {
+        QObject::connect(m_pShellServer.get(), &CShellOpenServer::openRequested, pFrame,
+                         [this](const QStringList& requested) { OpenFiles(requested); });
+    }
+
+    for (const QString& path : paths) {
+        if (OpenDocumentFile(path) == nullptr)
+            return false;
+    }
+
+    pFrame->show();
+    pFrame->DragAcceptFiles();
+    return true;
+}
+
+int CPelmoraApp::ExitInstance()
+{
+    m_pShellServer.reset();
+    return CWinApp::ExitInstance();
+}
+
+void CPelmoraApp::OpenFiles(const QStringList& paths)
+{
+    for (const QString& path : paths)
+        OpenDocumentFile(path);
+    if (CMainFrame* pFrame = m_pFrame.data()) {
+        if (pFrame->isMinimized())
+            pFrame->showNormal();
+        pFrame->raise();
+        pFrame->activateWindow();
+    }
+}
+
+void CPelmoraApp::OnAppAbout()
+{
+    CAboutDlg dlg(m_pMainWnd);
+    dlg.exec();
+}

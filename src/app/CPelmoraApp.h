@@ -1,0 +1,53 @@
+#pragma once
+
+#include "framework/CWinApp.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class CMainFrame;
+class CShellOpenServer;
+class CView;
+
+// Skarvo's application object: the one CWinApp of the program. It registers
+// the one document type (a followed file, its child window and its tail
+// view), makes the main frame, takes the shell's open requests and opens the
+// files named on the command line.
+class CPelmoraApp : public CWinApp {
+public:
+    using ViewFactory = std::function<CView*()>;
+
+    // makeView makes the view of each opened file.
+    explicit CPelmoraApp(ViewFactory makeView);
+    ~CPelmoraApp() override;
+
+    bool InitInstance() override;
+    int ExitInstance() override;
+
+    // The files to open at start; by default the program's arguments.
+    void SetCommandLine(const QStringList& paths) { m_arrCommandLine = paths; m_bCommandLineSet = true; }
+    // True when the files named at start went to the running instance, and
+    // this start has nothing more to do.
+    bool HandedOver() const { return m_bHandedOver; }
+    CMainFrame* GetMainFrame() const { return m_pFrame.data(); }
+    CShellOpenServer* GetShellOpenServer() const { return m_pShellServer.get(); }
+
+    // Opens files one after another, as the shell asks for them.
+    void OpenFiles(const QStringList& paths);
+
+protected:
+    void OnAppAbout();
+
+private:
+    QStringList CommandLinePaths() const;
+
+    ViewFactory m_makeView;
+    QStringList m_arrCommandLine;
+    bool m_bCommandLineSet = false;
+    bool m_bHandedOver = false;
+    std::unique_ptr<CShellOpenServer> m_pShellServer;
+    QPointer<CMainFrame> m_pFrame;
+};

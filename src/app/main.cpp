@@ -1,0 +1,16 @@
+#include "app/CPelmoraApp.h"
+#include "tail/CPelmoraView.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("skarvo"));
+    CPelmoraApp theApp([] { return new CPelmoraView; });
+    if (!theApp.InitInstance())
+        return theApp.HandedOver() ? 0 : 1;
+    const int nResult = QApplication::exec();
+    theApp.ExitInstance();
+    return nResult;
+}

@@ -1,0 +1,94 @@
+#include "res/CStringTable.h"
+
+#include "res/resource.h"
+
+std::string CStringTable::Load(int nID)
+{
+    switch (nID) {
+    case IDR_MAINFRAME:
+        return "Skarvo";
+    case IDR_PELMORATYPE:
+        return "\nPelmora\nPelmora\n\n\nPelmora.Document\nPelmora.Document";
+    case IDS_FILEINFO:
+        return "파일정보";
+    case ID_PANE_FILTER_EDIT:
+        return "EDIT";
+    case ID_PANE_FILTER_CHECK:
+        return "BUTTON";
+    case ID_PANE_COUNT_SPIN:
+        return "COMBOBOX";
+    case ID_PANE_COUNT_EDIT:
+        return "SPIN EDIT";
+
+    // Commands of the tail view: no prompt, only the tooltip.
+    case ID_BOOKMARK_SET:
+        return "\n북마크 설정";
+    case ID_BOOKMARK_PREV:
+        return "\n이전 북마크로 이동";
+    case ID_BOOKMARK_NEXT:
+        return "\n다음 북마크로 이동";
+    case ID_BOOKMARK_DELETE:
+        return "\n북마크 삭제";
+    case ID_BOOKMARK_DELETE_ALL:
+        return "\n모든 북마크를 지운다.";
+    case ID_VIEW_CLEAR:
+        return "\n화면을 지운다.(ESC)";
+    case ID_TAIL_START:
+        return "\n시작";
+    case ID_TAIL_STOP:
+        return "\n중지";
+
+    case AFX_IDS_APP_TITLE:
+        return "Skarvo";
+    case AFX_IDS_IDLEMESSAGE:
+        return " ";
+
+    // The framework's standard prompts.
+    case ID_FILE_NEW:
+        return "새 문서를 만듭니다.\n새로 만들기";
+    case ID_FILE_OPEN:
+        return "기존 문서를 엽니다.\n열기";
+    case ID_FILE_CLOSE:
+        return "활성 문서를 닫습니다.\n닫기";
+    case ID_EDIT_COPY:
+        return "선택 영역을 복사하여 클립보드에 넣습니다.\n복사";
+    case ID_EDIT_CUT:
+        return "선택 영역을 잘라내어 클립보드에 넣습니다.\n잘라내기";
+    case ID_EDIT_PASTE:
+        return "클립보드 내용을 삽입합니다.\n붙여넣기";
+    case ID_WINDOW_NEW:
+        return "활성 문서에 대한 다른 창을 엽니다.\n새 창";
+    case ID_WINDOW_ARRANGE:
+        return "창의 아래쪽에 아이콘을 정렬합니다.\n아이콘 정렬";
+    case ID_WINDOW_CASCADE:
+        return "창이 겹치도록 계단식으로 정렬합니다.\n계단식 창 배열";
+    case ID_WINDOW_TILE_HORZ:
+        return "창이 겹치지 않도록 바둑판식으로 정렬합니다.\n바둑판식 창 배열";
+    case ID_APP_ABOUT:
+        return "프로그램 정보, 버전 번호 및 저작권을 표시합니다.\n정보";
+    case ID_APP_EXIT:
+        return "응용 프로그램을 끝냅니다.\n끝내기";
+    case ID_NEXT_PANE:
+        return "다음 창으로 전환합니다.\n다음 창";
+    case ID_PREV_PANE:
+        return "이전 창으로 전환합니다.\n이전 창";
+    default:
+        break;
+    }
+    if (nID >= ID_FILE_MRU_FILE1 && nID <= ID_FILE_MRU_LAST)
+        return "이 문서를 엽니다.";
+    return std::string();
+}
+
+std::string CStringTable::Prompt(int nID)
+{
+    const std::string text = Load(nID);
+    return text.substr(0, text.find('\n'));
+}
+
+std::string CStringTable::ToolTip(int nID)
+{
+    const std::string text = Load(nID);
+    const std::size_t pos = text.find('\n');
+    return pos == std::string::npos ? std::string() : text.substr(pos + 1);
+}

@@ -1,0 +1,275 @@
+#include "AppFixture.h"
+
+#include "frame/CPaneButton.h"
+#include "frame/CPaneEdit.h"
+#include "frame/CPaneSpinButton.h"
+
+#include <QAction>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include <optional>
+
+#include "res/resource.h"
+
+namespace {
+
+const QString kWindow = QStringLiteral("윈도우");
+const QString kStatus = QStringLiteral("상태바");
+
+struct PlacementCase {
+    const char* name;
+    std::optional<int> left, top, right, bottom;
+    std::optional<QRect> expected; // none: the default placement
+};
+
+TEST_F(AppFixture, PlacementIsReadBeforeTheWindowShows)
+{
+    const PlacementCase cases[] = {
+        {"empty profile", {}, {}, {}, {}, {}},
+        {"stored", 100, 50, 900, 650, QRect(100, 50, 800, 600)},
+        {"left only", 30, {}, {}, {}, QRect(30, 10, 770, 590)},
+        {"left zero", 0, 50, 900, 650, {}},
+        {"left negative (closed maximized)", -4, -4, 1284, 804, {}},
+        {"off every screen", 5000, 4000, 5400, 4300, QRect(5000, 4000, 400, 300)},
+        {"garbage left", {}, 50, 900, 650, {}},
+    };
+    const QSize defaultSize = QGuiApplication::primaryScreen()->availableSize() * 3 / 4;
+    for (const PlacementCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(m_strIni);
+        Start({}, [&c](CProfileStore& p) {
+            const auto put = [&p](const char* entry, std::optional<int> v) {
+                if (v)
+                    p.WriteProfileInt(kWindow, entry, *v);
+            };
+            put("LEFT", c.left);
+            put("TOP", c.top);
+            put("RIGHT", c.right);
+            put("BOTTOM", c.bottom);
+            if (std::string(c.name) == "garbage left")
+                p.WriteProfileString(kWindow, "LEFT", "abc");
+        });
+        if (c.expected) {
+            EXPECT_EQ(Frame()->frameGeometry(), *c.expected);
+        } else {
+            EXPECT_EQ(Frame()->size(), defaultSize);
+        }
+        Stop();
+    }
+}
+
+TEST_F(AppFixture, PlacementIsWrittenWhenTheFrameCloses)
+{
+    Start();
+    Frame()->setGeometry(120, 80, 640, 480);
+    const QRect outer = Frame()->frameGeometry();
+    Stop();
+    std::unique_ptr<CProfileStore> p = Profile();
+    EXPECT_EQ(p->GetProfileInt(kWindow, "LEFT", -99), outer.left());
+    EXPECT_EQ(p->GetProfileInt(kWindow, "TOP", -99), outer.top());
+    EXPECT_EQ(p->GetProfileInt(kWindow, "RIGHT", -99), outer.left() + outer.width());
+    EXPECT_EQ(p->GetProfileInt(kWindow, "BOTTOM", -99), outer.top() + outer.height());
+
+    // And the next start puts the window back there.
+    Start();
+    EXPECT_EQ(Frame()->frameGeometry(), outer);
+}
+
+TEST_F(AppFixture, StatusBarPanesInOrderWithTheirWidths)
+{
+    Start();
+    CCtrlStatusBar& bar = Frame()->GetStatusBar();
+    struct Pane {
+        std::uint32_t id;
+        int width; // -1: not checked
+    };
+    const Pane panes[] = {{132, 50},  {131, 300}, {134, 13}, {133, 20}, {0, -1},
+                          {130, -1}, {59137, -1}, {59138, -1}, {59139, -1}};
+    ASSERT_EQ(bar.GetCount(), 9);
+    for (int i = 0; i < 9; ++i) {
+        std::uint32_t id = 0, style = 0;
+        int cx = 0;
+        bar.GetPaneInfo(i, id, style, cx);
+        EXPECT_EQ(id, panes[i].id) << i;
+        if (panes[i].width >= 0) {
+            EXPECT_EQ(cx, panes[i].width) << i;
+        }
+    }
+    EXPECT_EQ(bar.GetPaneText(5), "파일정보");
+    EXPECT_NE(bar.GetPaneStyle(4) & SBPS_STRETCH, 0u) << "the message pane takes the free width";
+
+    // The controls sit in their panes.
+    EXPECT_EQ(Frame()->GetFilterCheck()->text(), "Filter :");
+    EXPECT_EQ(Frame()->GetFilterEdit()->text(), "");
+    EXPECT_TRUE(Frame()->GetCountEdit()->isReadOnly());
+    EXPECT_EQ(Frame()->GetCountEdit()->text(), "0");
+    int lo = -1, hi = -1;
+    Frame()->GetCountSpin()->GetRange(lo, hi);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 20);
+    EXPECT_EQ(Frame()->GetCountSpin()->GetBuddy(), Frame()->GetCountEdit());
+    EXPECT_TRUE(Frame()->GetCountSpin()->isVisible());
+    EXPECT_TRUE(bar.GetItemRect(1).intersects(Frame()->GetFilterEdit()->geometry()));
+}
+
+TEST_F(AppFixture, HostRequestsAnswerFromTheStatusBar)
+{
+    Start();
+    CMainFrame* f = Frame();
+    EXPECT_EQ(f->IsFilterEnabled(), 0);
+    f->GetFilterCheck()->setChecked(true);
+    EXPECT_EQ(f->IsFilterEnabled(), 1);
+
+    const std::pair<QString, std::string> texts[] = {
+        {"", ""},
+        {"ERROR", "ERROR"},
+        {"오류 발생", "\xBF\xC0\xB7\xF9 \xB9\xDF\xBB\xFD"},
+        {"x😀y", "x\xFFy"}, // no 949 bytes for it: matches nothing
+    };
+    for (const auto& [typed, bytes] : texts) {
+        f->GetFilterEdit()->setText(typed);
+        EXPECT_EQ(f->GetFilterText(), bytes) << typed.toStdString();
+    }
+
+    f->GetCountSpin()->Step(3);
+    EXPECT_EQ(f->GetFilterContextCount(), 3);
+    EXPECT_EQ(f->GetCountEdit()->text(), "3");
+    f->GetCountSpin()->Step(40);
+    EXPECT_EQ(f->GetFilterContextCount(), 20);
+
+    f->SetFileSizeText("12345 bytes");
+    CCtrlStatusBar& bar = f->GetStatusBar();
+    const int idx = bar.CommandToIndex(130);
+    std::uint32_t id = 0, style = 0;
+    int cx = 0;
+    bar.GetPaneInfo(idx, id, style, cx);
+    EXPECT_EQ(bar.GetPaneText(idx), "12345 bytes");
+    EXPECT_EQ(id, 130u);
+    EXPECT_EQ(style, 0u);
+    EXPECT_EQ(cx, 80);
+}
+
+TEST_F(AppFixture, FilterStateComesFromTheProfileAndTextAndCountGoBackOnClose)
+{
+    Start({}, [](CProfileStore& p) {
+        p.WriteProfileInt(kStatus, "Filter check", 1);
+        p.WriteProfileString(kStatus, "Filter content", "경고");
+        p.WriteProfileInt(kStatus, "Filter content count", 7);
+    });
+    EXPECT_EQ(Frame()->IsFilterEnabled(), 1);
+    EXPECT_EQ(Frame()->GetFilterEdit()->text(), "경고");
+    EXPECT_EQ(Frame()->GetFilterContextCount(), 7);
+    EXPECT_EQ(Frame()->GetCountEdit()->text(), "7");
+
+    Frame()->GetFilterEdit()->setText("timeout");
+    Frame()->GetCountSpin()->Step(-2);
+    // Typed text and count are not stored while the program runs.
+    EXPECT_EQ(Profile()->GetProfileString(kStatus, "Filter content"), "경고");
+    Stop();
+    std::unique_ptr<CProfileStore> p = Profile();
+    EXPECT_EQ(p->GetProfileString(kStatus, "Filter content"), "timeout");
+    EXPECT_EQ(p->GetProfileInt(kStatus, "Filter content count", -1), 5);
+    EXPECT_EQ(p->GetProfileInt(kStatus, "Filter check", -1), 1);
+}
+
+TEST_F(AppFixture, StoredCountOutsideTheRangeIsClamped)
+{
+    Start({}, [](CProfileStore& p) { p.WriteProfileInt(kStatus, "Filter content count", 99); });
+    EXPECT_EQ(Frame()->GetFilterContextCount(), 20);
+    EXPECT_EQ(Frame()->GetCountEdit()->text(), "20");
+}
+
+TEST_F(AppFixture, FilterClickReloadsTheActiveViewBeforeStoringTheState)
+{
+    Start({File("a.log"), File("b.log")});
+    auto* active = qobject_cast<CRecordingView*>(Frame()->GetActiveView());
+    ASSERT_NE(active, nullptr);
+    auto* other = qobject_cast<CRecordingView*>(Children().front()->widget());
+    ASSERT_NE(other, active);
+    Frame()->activateWindow();
+
+    QTest::mouseClick(Frame()->GetFilterCheck(), Qt::LeftButton);
+    ASSERT_EQ(active->m_reloads.size(), 1u) << "sent, so done by the time the click returns";
+    EXPECT_EQ(active->m_reloads[0].nFilterEnabled, 1) << "the view reloads with the new state";
+    EXPECT_EQ(active->m_reloads[0].nStoredFilterCheck, -1) << "stored only after the reload";
+    EXPECT_TRUE(other->m_reloads.empty()) << "only the active view reloads";
+    EXPECT_EQ(Profile()->GetProfileInt(kStatus, "Filter check", -1), 1);
+    EXPECT_EQ(Frame()->focusWidget(), Frame()->GetFilterEdit());
+
+    QTest::mouseClick(Frame()->GetFilterCheck(), Qt::LeftButton);
+    ASSERT_EQ(active->m_reloads.size(), 2u);
+    EXPECT_EQ(active->m_reloads[1].nFilterEnabled, 0);
+    EXPECT_EQ(active->m_reloads[1].nStoredFilterCheck, 1);
+    EXPECT_EQ(Profile()->GetProfileInt(kStatus, "Filter check", -1), 0);
+}
+
+TEST_F(AppFixture, FilterClickWithoutAFileStillStoresTheState)
+{
+    Start();
+    QTest::mouseClick(Frame()->GetFilterCheck(), Qt::LeftButton);
+    EXPECT_EQ(Profile()->GetProfileInt(kStatus, "Filter check", -1), 1);
+}
+
+TEST_F(AppFixture, AlwaysOnTopFromTheProfileAndStoredAtEachClick)
+{
+    Start();
+    EXPECT_FALSE(Frame()->GetAlwaysOnTopButton().isChecked());
+    EXPECT_FALSE(Frame()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QTest::mouseClick(&Frame()->GetAlwaysOnTopButton(), Qt::LeftButton);
+    EXPECT_TRUE(Frame()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_EQ(Profile()->GetProfileInt(kWindow, "Always on Top", -1), 1);
+    Stop();
+
+    Start();
+    EXPECT_TRUE(Frame()->GetAlwaysOnTopButton().isChecked());
+    EXPECT_TRUE(Frame()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QTest::mouseClick(&Frame()->GetAlwaysOnTopButton(), Qt::LeftButton);
+    EXPECT_FALSE(Frame()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(Profile()->GetProfileInt(kWindow, "Always on Top", -1), 0);
+}
+
+TEST_F(AppFixture, ToolbarsCarryTheCommandsTooltipsAndIcons)
+{
+    Start();
+    QToolBar& bar = Frame()->GetMainBar();
+    std::vector<std::pair<int, QString>> buttons;
+    for (QAction* a : bar.actions())
+        buttons.emplace_back(a->isSeparator() ? 0 : a->data().toInt(), a->isSeparator() ? QString() : a->toolTip());
+    const std::vector<std::pair<int, QString>> expected = {
+        {57601, "열기"},          {0, ""},
+        {32771, "북마크 설정"},   {32772, "이전 북마크로 이동"},
+        {32774, "다음 북마크로 이동"}, {32773, "북마크 삭제"},
+        {32784, "모든 북마크를 지운다."}, {0, ""},
+        {32786, "시작"},          {32787, "중지"},
+        {0, ""},                  {32780, "화면을 지운다.(ESC)"},
+    };
+    EXPECT_EQ(buttons, expected);
+    for (QAction* a : bar.actions()) {
+        if (a->isSeparator())
+            continue;
+        EXPECT_FALSE(a->icon().pixmap(20, 15).isNull()) << a->data().toInt();
+        EXPECT_EQ(bar.widgetForAction(a)->accessibleName(), a->toolTip());
+    }
+    EXPECT_EQ(bar.actions().front()->statusTip(), "기존 문서를 엽니다.");
+
+    // The second bar sits on the same row, right of the main bar.
+    QToolBar& top = Frame()->GetTopmostBar();
+    EXPECT_EQ(Frame()->toolBarArea(&top), Qt::TopToolBarArea);
+    EXPECT_FALSE(Frame()->toolBarBreak(&top));
+    EXPECT_EQ(top.geometry().top(), bar.geometry().top());
+    EXPECT_GT(top.geometry().left(), bar.geometry().left());
+    EXPECT_EQ(Frame()->GetAlwaysOnTopButton().text(), "Always on top");
+    EXPECT_EQ(Frame()->GetAlwaysOnTopButton().parentWidget(), &top);
+
+    // Without a view, its commands are disabled; with one, they route to it.
+    EXPECT_FALSE(bar.actions()[2]->isEnabled());
+    EXPECT_TRUE(bar.actions()[0]->isEnabled());
+}
+
+} // namespace
