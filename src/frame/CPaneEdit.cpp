@@ -1,6 +1,9 @@
 #include "frame/CPaneEdit.h"
 
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QValidator>
 
 namespace {
 
@@ -28,12 +31,46 @@ constexpr KeyPosition kPositions[] = {
 };
 #endif
 
+// Refuses any text wider than the edit shows.
+class CVisibleWidthValidator : public QValidator {
+public:
+    explicit CVisibleWidthValidator(CPaneEdit* pEdit) : QValidator(pEdit), m_pEdit(pEdit) {}
+    State validate(QString& strInput, int&) const override
+    {
+        return m_pEdit->FitsVisibleWidth(strInput) ? Acceptable : Invalid;
+    }
+
+private:
+    CPaneEdit* m_pEdit;
+};
+
 } // namespace
 
 CPaneEdit::CPaneEdit(QWidget* parent) : QLineEdit(parent)
 {
     // The pane draws the border.
     setFrame(false);
+}
+
+void CPaneEdit::SetAutoHScroll(bool bAutoHScroll)
+{
+    if (bAutoHScroll == m_bAutoHScroll)
+        return;
+    m_bAutoHScroll = bAutoHScroll;
+    const QValidator* pOld = validator();
+    setValidator(bAutoHScroll ? nullptr : new CVisibleWidthValidator(this));
+    delete pOld;
+}
+
+bool CPaneEdit::FitsVisibleWidth(const QString& strText) const
+{
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const QRect rcContents =
+        style()->subElementRect(QStyle::SE_LineEditContents, &opt, this).marginsRemoved(textMargins());
+    // The line edit keeps 2 pixels free on either side and one for the caret.
+    const int cxVisible = rcContents.width() - 2 * 2 - 1;
+    return fontMetrics().horizontalAdvance(strText) <= cxVisible;
 }
 
 CPaneEdit::ClipboardKey CPaneEdit::ClassifyKey(const QKeyEvent& event)

@@ -17,6 +17,14 @@ public:
 
     explicit CPaneEdit(QWidget* parent = nullptr);
 
+    // Without horizontal auto-scroll the edit takes only as much text as
+    // its visible width shows: typing or pasting beyond it is refused.
+    // On by default, as in any line edit.
+    void SetAutoHScroll(bool bAutoHScroll);
+    bool GetAutoHScroll() const { return m_bAutoHScroll; }
+    // Whether strText would fit the visible width.
+    bool FitsVisibleWidth(const QString& strText) const;
+
     // Which of the four keys this event is: Ctrl held (Alt and Meta not),
     // the key found by its native scan code where the platform reports one,
     // by its Qt key code otherwise.
@@ -31,4 +39,6 @@ private:
     // which this edit leaves alone.
     static bool IsFrameClipboardKey(const QKeyEvent& event);
     void Perform(ClipboardKey key);
+
+    bool m_bAutoHScroll = true;
 };

@@ -175,3 +175,32 @@ TEST_F(PaneEditTest, ScanCodeKeyPressActs)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PaneEditWidthTest, WithoutAutoScrollTextStopsAtTheVisibleWidth)
+{
+    CPaneEdit edit;
+    edit.resize(60, 20);
+    edit.show();
+    edit.SetAutoHScroll(false);
+    QTest::keyClicks(&edit, QStringLiteral("WWWWWWWWWWWWWWWWWWWW"));
+    const QString strTyped = edit.text();
+    EXPECT_FALSE(strTyped.isEmpty());
+    EXPECT_LT(strTyped.size(), 20);
+    EXPECT_TRUE(edit.FitsVisibleWidth(strTyped));
+    EXPECT_FALSE(edit.FitsVisibleWidth(strTyped + QLatin1Char('W')));
+
+    // A paste that would not fit is refused whole.
+    edit.clear();
+    QApplication::clipboard()->setText(QStringLiteral("a much longer text than sixty pixels"));
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(edit.text().isEmpty());
+
+    // With auto-scroll on again, the edit takes all of it.
+    edit.SetAutoHScroll(true);
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), QStringLiteral("a much longer text than sixty pixels"));
+}
+
+} // namespace
