@@ -1,0 +1,302 @@
+#include "settings/CDlgSetup.h"
+#include "settings/CFontPickerCombo.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Keeps the messages instead of showing boxes.
+class CRecordingDlgSetup : public CDlgSetup {
+public:
+    QStringList m_messages;
+
+protected:
+    void ShowValidationMessage(const QString& strMessage) override { m_messages << strMessage; }
+};
+
+class DlgSetupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dlg.m_fInterval = 1.5f;
+        m_dlg.m_nBufferSize = 50000;
+        m_dlg.m_nFontSize = 9;
+    }
+    void TearDown() override { m_dlg.hide(); }
+
+    QLineEdit* Edit(int id) { return m_dlg.findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(id)); }
+    QPushButton* Button(const char* name) { return m_dlg.findChild<QPushButton*>(QString::fromLatin1(name)); }
+    CFontPickerCombo* Combo() { return m_dlg.findChild<CFontPickerCombo*>(QStringLiteral("IDC_1002")); }
+
+    void Open()
+    {
+        m_dlg.show();
+        m_dlg.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dlg));
+    }
+    void SetFields(const QString& interval, const QString& buffer, const QString& font)
+    {
+        Edit(1000)->setText(interval);
+        Edit(1001)->setText(buffer);
+        Edit(1003)->setText(font);
+    }
+
+    CRecordingDlgSetup m_dlg;
+};
+
+TEST_F(DlgSetupTest, OpensWithTheMembersInItsControlsAndFocusOnOk)
+{
+    m_dlg.m_fInterval = 2.25f;
+    Open();
+    EXPECT_EQ(m_dlg.windowTitle(), QStringLiteral("환경 설정"));
+    EXPECT_EQ(Edit(1000)->text(), QStringLiteral("2.25"));
+    EXPECT_EQ(Edit(1001)->text(), QStringLiteral("50000"));
+    EXPECT_EQ(Edit(1003)->text(), QStringLiteral("9"));
+    EXPECT_EQ(m_dlg.focusWidget(), Button("IDOK"));
+    EXPECT_TRUE(Button("IDOK")->isDefault());
+    EXPECT_EQ(Button("IDOK")->text(), QStringLiteral("확인"));
+    EXPECT_EQ(Button("IDCANCEL")->text(), QStringLiteral("취소"));
+    EXPECT_TRUE(m_dlg.m_messages.isEmpty());
+    // The picker runs in mode 0 with 14-pixel fonts.
+    EXPECT_EQ(Combo()->GetDisplayMode(), 0);
+    EXPECT_EQ(Combo()->GetItemFontHeight(), 14);
+    EXPECT_GT(Combo()->count(), 0);
+}
+
+TEST_F(DlgSetupTest, TabOrderStartsAtOk)
+{
+    Open();
+    QStringList order;
+    QWidget* w = Button("IDOK");
+    for (int i = 0; i < 7; ++i) {
+        order << w->objectName();
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled());
+    }
+    EXPECT_EQ(order, (QStringList{"IDOK", "IDCANCEL", "IDC_1000", "IDC_1001", "IDC_1002", "IDC_1003", "IDOK"}));
+
+    // And the Tab key walks the same way.
+    QTRY_VERIFY_WITH_TIMEOUT(m_dlg.isActiveWindow(), 5000);
+    QStringList typed{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        typed << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(typed, order);
+}
+
+TEST_F(DlgSetupTest, LabelsAreBuddiesAndControlsHaveNames)
+{
+    for (int id : {1000, 1001, 1003})
+        EXPECT_FALSE(Edit(id)->accessibleName().isEmpty()) << id;
+    EXPECT_EQ(Combo()->accessibleName(), QStringLiteral("폰트"));
+    int buddies = 0;
+    for (QLabel* label : m_dlg.findChildren<QLabel*>())
+        if (label->buddy())
+            ++buddies;
+    EXPECT_EQ(buddies, 4);
+}
+
+TEST_F(DlgSetupTest, OkChecksTheFieldsInOrder)
+{
+    struct SCase {
+        QString interval, buffer, font;
+        bool accepted;
+        int badEdit; // 0 when accepted
+        QString message;
+    };
+    const QString number = "Please enter a number.";
+    const QString numberRange = "Please enter a number between 0.5 and 10.";
+    const QString integer = "Please enter an integer.";
+    const QString integerRange = "Please enter an integer between 1000 and 1000000.";
+    const QList<SCase> cases = {
+        {"0.5", "1000", "0", true, 0, ""},
+        {"10", "1000000", "500", true, 0, ""},
+        {"1.5s", "50000", "9", true, 0, ""},
+        {"0.49", "50000", "9", false, 1000, numberRange},
+        {"10.5", "50000", "9", false, 1000, numberRange},
+        {"abc", "50000", "9", false, 1000, number},
+        {"", "50000", "9", false, 1000, number},
+        {"2", "999", "9", false, 1001, integerRange},
+        {"2", "1000001", "9", false, 1001, integerRange},
+        {"2", "", "9", false, 1001, integer},
+        {"2", "50000", "", false, 1003, integer},
+        {"2", "50000", "pt", false, 1003, integer},
+        // Two bad fields: only the first is reported.
+        {"10.5", "50000", "", false, 1000, numberRange},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE((c.interval + "|" + c.buffer + "|" + c.font).toStdString());
+        CRecordingDlgSetup dlg;
+        dlg.m_fInterval = 1.5f;
+        dlg.m_nBufferSize = 50000;
+        dlg.m_nFontSize = 9;
+        dlg.show();
+        dlg.findChild<QLineEdit*>("IDC_1000")->setText(c.interval);
+        dlg.findChild<QLineEdit*>("IDC_1001")->setText(c.buffer);
+        dlg.findChild<QLineEdit*>("IDC_1003")->setText(c.font);
+        dlg.findChild<QPushButton*>("IDOK")->click();
+        EXPECT_EQ(dlg.result(), c.accepted ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(dlg.isVisible(), !c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(dlg.m_messages.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(dlg.m_messages, QStringList{c.message});
+        auto* bad = dlg.findChild<QLineEdit*>(QStringLiteral("IDC_%1").arg(c.badEdit));
+        EXPECT_EQ(dlg.focusWidget(), bad);
+        EXPECT_EQ(bad->selectedText(), bad->text());
+        dlg.hide();
+    }
+}
+
+TEST_F(DlgSetupTest, AcceptedValuesReachTheMembers)
+{
+    Open();
+    SetFields("1.5s", "10000", "12");
+    Button("IDOK")->click();
+    EXPECT_EQ(m_dlg.result(), QDialog::Accepted);
+    EXPECT_FLOAT_EQ(m_dlg.m_fInterval, 1.5f);
+    EXPECT_EQ(m_dlg.m_nBufferSize, 10000);
+    EXPECT_EQ(m_dlg.m_nFontSize, 12);
+}
+
+TEST_F(DlgSetupTest, EachOkReportsOneFieldAndLeavesLaterMembers)
+{
+    Open();
+    SetFields("10.5", "2000", "");
+    Button("IDOK")->click();
+    EXPECT_EQ(m_dlg.m_messages, QStringList{"Please enter a number between 0.5 and 10."});
+    EXPECT_FLOAT_EQ(m_dlg.m_fInterval, 10.5f); // read, then refused
+    EXPECT_EQ(m_dlg.m_nBufferSize, 50000);     // not reached
+    EXPECT_EQ(Edit(1000)->selectedText(), QStringLiteral("10.5"));
+
+    Edit(1000)->setText("3");
+    Button("IDOK")->click();
+    EXPECT_EQ(m_dlg.m_messages.size(), 2);
+    EXPECT_EQ(m_dlg.m_messages.last(), QStringLiteral("Please enter an integer."));
+    EXPECT_EQ(m_dlg.m_nBufferSize, 2000);
+    EXPECT_EQ(m_dlg.focusWidget(), Edit(1003));
+    EXPECT_TRUE(m_dlg.isVisible());
+}
+
+TEST_F(DlgSetupTest, BadStoredValueIsReportedWhileOpening)
+{
+    m_dlg.m_fInterval = 20.0f;
+    m_dlg.m_nFontSize = -4; // no range: fine
+    Open();
+    EXPECT_TRUE(m_dlg.isVisible());
+    EXPECT_EQ(m_dlg.m_messages, QStringList{"Please enter a number between 0.5 and 10."});
+    EXPECT_EQ(Edit(1000)->text(), QStringLiteral("20"));
+    EXPECT_EQ(Edit(1003)->text(), QStringLiteral("-4")); // set despite the digits-only validator
+    EXPECT_EQ(m_dlg.focusWidget(), Button("IDOK"));
+}
+
+TEST_F(DlgSetupTest, CancelLeavesTheValues)
+{
+    Open();
+    SetFields("7", "abc", "33");
+    Combo()->setFocus();
+    QTest::keyClick(Combo(), Qt::Key_Down); // a font chosen by the user
+    Button("IDCANCEL")->click();
+    EXPECT_EQ(m_dlg.result(), QDialog::Rejected);
+    EXPECT_FALSE(m_dlg.isVisible());
+    EXPECT_TRUE(m_dlg.m_messages.isEmpty());
+    EXPECT_FLOAT_EQ(m_dlg.m_fInterval, 1.5f);
+    EXPECT_EQ(m_dlg.m_nBufferSize, 50000);
+    EXPECT_EQ(m_dlg.m_nFontSize, 9);
+}
+
+TEST_F(DlgSetupTest, FaceNameChangesOnlyThroughTheUser)
+{
+    const QStringList families = QFontDatabase::families();
+    ASSERT_GE(families.size(), 2);
+
+    // A face that no entry matches: nothing selected, name kept.
+    m_dlg.SetFaceName(QStringLiteral("없는글꼴"));
+    Open();
+    EXPECT_EQ(Combo()->currentIndex(), -1);
+    Button("IDOK")->click();
+    EXPECT_EQ(m_dlg.GetFaceName(), QStringLiteral("없는글꼴"));
+
+    // An installed face is selected; the user's choice replaces the name.
+    CRecordingDlgSetup dlg;
+    dlg.m_fInterval = 1.5f;
+    dlg.m_nBufferSize = 50000;
+    dlg.SetFaceName(families.first());
+    dlg.show();
+    auto* combo = dlg.findChild<CFontPickerCombo*>("IDC_1002");
+    ASSERT_GE(combo->currentIndex(), 0);
+    EXPECT_TRUE(combo->currentText().startsWith(families.first(), Qt::CaseInsensitive));
+    EXPECT_EQ(dlg.GetFaceName(), families.first());
+    const int next = combo->currentIndex() + 1 < combo->count() ? combo->currentIndex() + 1 : 0;
+    combo->setCurrentIndex(next); // by the program: no change of the name
+    EXPECT_EQ(dlg.GetFaceName(), families.first());
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Up); // by the user
+    EXPECT_EQ(dlg.GetFaceName(), combo->currentText());
+    EXPECT_NE(dlg.GetFaceName(), combo->itemText(next));
+    dlg.hide();
+}
+
+TEST_F(DlgSetupTest, SizeEditsTakeDigitsOnlyFromTheKeyboard)
+{
+    Open();
+    for (int id : {1001, 1003}) {
+        QLineEdit* e = Edit(id);
+        e->clear();
+        e->setFocus();
+        QTest::keyClicks(e, "12a-3.5");
+        EXPECT_EQ(e->text(), QStringLiteral("1235")) << id;
+        e->setText("-7x"); // the program may still set anything
+        EXPECT_EQ(e->text(), QStringLiteral("-7x")) << id;
+    }
+    QLineEdit* interval = Edit(1000);
+    interval->clear();
+    QTest::keyClicks(interval, "1.5s");
+    EXPECT_EQ(interval->text(), QStringLiteral("1.5s"));
+}
+
+TEST(DlgSetupMessage, WarningBoxTitledWithTheApplicationName)
+{
+    const QString oldName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("Skarvo"));
+    CDlgSetup dlg;
+    dlg.m_fInterval = 1.5f;
+    dlg.m_nBufferSize = 50000;
+    dlg.show();
+    dlg.findChild<QLineEdit*>("IDC_1000")->setText("x");
+    QString title, text;
+    int boxes = 0;
+    // The box runs its own loop; look for it from a timer and close it.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                ++boxes;
+                title = box->windowTitle();
+                text = box->text();
+                EXPECT_EQ(box->icon(), QMessageBox::Warning);
+                box->button(QMessageBox::Ok)->click();
+            }
+    });
+    poll.start(20);
+    EXPECT_FALSE(dlg.UpdateData(true));
+    poll.stop();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(title, QStringLiteral("Skarvo"));
+    EXPECT_EQ(text, QStringLiteral("Please enter a number."));
+    dlg.hide();
+    QCoreApplication::setApplicationName(oldName);
+}
+
+} // namespace
