@@ -21,8 +21,7 @@ QRect ToQRect(const PaneRect& rc)
 } // namespace
 
 CCtrlStatusBar::CCtrlStatusBar(QWidget* parent)
-    : QStatusBar(parent),
-      m_model([this](const std::string& strText) {
+    : QStatusBar(parent), m_model([this](const std::string& strText) {
           return fontMetrics().horizontalAdvance(QString::fromStdString(strText));
       })
 {
@@ -206,15 +205,16 @@ void CCtrlStatusBar::SetMessageText(const QString& strText)
     const int nIndex = m_model.CommandToIndex(0);
     if (nIndex < 0)
         return;
-    SetPaneText(nIndex, strText.isEmpty() ? QString::fromStdString(CIndicatorStrings::IdleMessage()) : strText,
+    SetPaneText(nIndex,
+                strText.isEmpty() ? QString::fromStdString(CIndicatorStrings::IdleMessage()) : strText,
                 false);
 }
 
 QSize CCtrlStatusBar::sizeHint() const
 {
     // Room for a frameless edit or a check box inside a bordered pane.
-    const int cy = fontMetrics().height() + 4 + 2 * m_metrics.cxEdge + m_metrics.cyTopBorder +
-                   m_metrics.cyBottomBorder;
+    const int cy =
+        fontMetrics().height() + 4 + 2 * m_metrics.cxEdge + m_metrics.cyTopBorder + m_metrics.cyBottomBorder;
     return QSize(QStatusBar::sizeHint().width(), cy);
 }
 
@@ -297,8 +297,9 @@ CPaneLayout::Client CCtrlStatusBar::GetClient() const
     client.cy = height();
     // The grip hides itself while the window is maximized or full screen.
     const QWidget* pTop = window();
-    client.bSizeGrip = isSizeGripEnabled() && (pTop == this || !(pTop->windowState() & (Qt::WindowMaximized |
-                                                                                            Qt::WindowFullScreen)));
+    client.bSizeGrip =
+        isSizeGripEnabled() &&
+        (pTop == this || !(pTop->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)));
     return client;
 }
 

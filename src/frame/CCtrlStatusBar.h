@@ -19,7 +19,7 @@ class QWidget;
 // pane when the bar is resized, a pane is inserted or a widget is attached.
 class CCtrlStatusBar : public QStatusBar {
     Q_OBJECT
-public:
+  public:
     explicit CCtrlStatusBar(QWidget* parent = nullptr);
     ~CCtrlStatusBar() override;
 
@@ -71,12 +71,12 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     CPaneLayout::Client GetClient() const;
     void UpdateMetrics();
 

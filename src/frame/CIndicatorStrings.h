@@ -7,7 +7,7 @@
 // The texts a pane starts with when it is created from its id: every pane id
 // of the status bar has one, and the pane's first width is that text's width.
 class CIndicatorStrings {
-public:
+  public:
     // The text for nID (UTF-8), or nothing when the id has no pane text.
     static std::optional<std::string> Find(std::uint32_t nID);
 

@@ -38,7 +38,8 @@ void CPaneButton::paintEvent(QPaintEvent*)
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
-        focus.rect = style()->itemTextRect(fontMetrics(), rcText, nFlags, isEnabled(), text())
+        focus.rect = style()
+                         ->itemTextRect(fontMetrics(), rcText, nFlags, isEnabled(), text())
                          .adjusted(-1, 0, 1, 0)
                          .intersected(rect());
         painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);

@@ -9,15 +9,15 @@
 // attached to may delete it earlier.
 class CPaneButton : public QCheckBox {
     Q_OBJECT
-public:
+  public:
     explicit CPaneButton(const QString& strText, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
 
-private:
+  private:
     static constexpr int kGap = 3; // between box and caption
 };

@@ -33,14 +33,14 @@ constexpr KeyPosition kPositions[] = {
 
 // Refuses any text wider than the edit shows.
 class CVisibleWidthValidator : public QValidator {
-public:
+  public:
     explicit CVisibleWidthValidator(CPaneEdit* pEdit) : QValidator(pEdit), m_pEdit(pEdit) {}
     State validate(QString& strInput, int&) const override
     {
         return m_pEdit->FitsVisibleWidth(strInput) ? Acceptable : Invalid;
     }
 
-private:
+  private:
     CPaneEdit* m_pEdit;
 };
 

@@ -12,7 +12,7 @@ class QKeyEvent;
 // work the same whatever layout or input method is active.
 class CPaneEdit : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     enum class ClipboardKey { None, Undo, Cut, Copy, Paste };
 
     explicit CPaneEdit(QWidget* parent = nullptr);
@@ -30,11 +30,11 @@ public:
     // by its Qt key code otherwise.
     static ClipboardKey ClassifyKey(const QKeyEvent& event);
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     // Ctrl+Insert, Shift+Insert and Shift+Delete: the frame's accelerators,
     // which this edit leaves alone.
     static bool IsFrameClipboardKey(const QKeyEvent& event);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/PaneRect.h"
 #include "frame/PaneRecord.h"
+#include "frame/PaneRect.h"
 #include "frame/StatusBarMetrics.h"
 
 #include <vector>
@@ -9,7 +9,7 @@
 // Where the panes of a status bar and the widgets they host go. Pure
 // arithmetic on the pane list, so the rules can be checked without a window.
 class CPaneLayout {
-public:
+  public:
     struct Client {
         int cx = 0;
         int cy = 0;

@@ -181,8 +181,8 @@ std::vector<PaneRect> CPaneModel::ItemRects(const CPaneLayout::Client& client,
     return CPaneLayout::ItemRects(m_arrPanes, client, metrics);
 }
 
-std::vector<CPaneModel::ControlPlacement> CPaneModel::LayoutPaneControls(const CPaneLayout::Client& client,
-                                                                         const StatusBarMetrics& metrics) const
+std::vector<CPaneModel::ControlPlacement>
+CPaneModel::LayoutPaneControls(const CPaneLayout::Client& client, const StatusBarMetrics& metrics) const
 {
     const std::vector<PaneRect> arrItems = ItemRects(client, metrics);
     std::vector<ControlPlacement> arrPlacements;
@@ -192,8 +192,8 @@ std::vector<CPaneModel::ControlPlacement> CPaneModel::LayoutPaneControls(const C
         placement.hWnd = record.hWnd;
         placement.nIndex = CommandToIndex(record.nID);
         if (placement.nIndex >= 0)
-            placement.rect =
-                CPaneLayout::ControlRect(m_arrPanes, placement.nIndex, arrItems[placement.nIndex], client, metrics);
+            placement.rect = CPaneLayout::ControlRect(m_arrPanes, placement.nIndex,
+                                                      arrItems[placement.nIndex], client, metrics);
         arrPlacements.push_back(placement);
     }
     return arrPlacements;

@@ -14,7 +14,7 @@
 // flags and text, and the widgets hosted in them. Knows no widgets: the bar
 // hands in how wide a text is and what the hosted handles stand for.
 class CPaneModel {
-public:
+  public:
     using TextMeasure = std::function<int(const std::string&)>;
     using StringLookup = std::function<std::optional<std::string>(std::uint32_t)>;
 
@@ -69,7 +69,7 @@ public:
     std::vector<ControlPlacement> LayoutPaneControls(const CPaneLayout::Client& client,
                                                      const StatusBarMetrics& metrics) const;
 
-private:
+  private:
     static std::optional<std::string> CIndicatorStringsLookup(std::uint32_t nID);
     PaneRecord MakePane(std::uint32_t nID, int nIndex, bool& bFound) const;
     bool IsValidIndex(int nIndex) const { return nIndex >= 0 && nIndex < GetCount(); }

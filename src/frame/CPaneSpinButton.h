@@ -11,7 +11,7 @@ class QToolButton;
 // Page keys and the mouse wheel move it one step at a time, without wrapping.
 class CPaneSpinButton : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit CPaneSpinButton(QWidget* parent = nullptr);
 
     // nLower may be above nUpper; the up arrow always moves towards nUpper.
@@ -29,14 +29,14 @@ public:
 
     QSize sizeHint() const override;
 
-signals:
+  signals:
     // Before the position changes through the control itself: the position
     // and the change about to happen.
     void DeltaPos(int nPos, int nDelta);
     // After the position changed through the control itself.
     void PosChanged(int nPos);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -44,7 +44,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
-private:
+  private:
     int Clamp(int nPos) const;
     void WriteBuddy();
     void UpdateButtons();

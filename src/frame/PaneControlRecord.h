@@ -6,6 +6,6 @@
 // owns the record knows what the handle stands for and whether it still lives.
 struct PaneControlRecord {
     const void* hWnd = nullptr;
-    std::uint32_t nID = 0;       // id of the hosting pane, not its position
-    bool bAutoDestroy = false;   // destroy the widget when the bar goes away
+    std::uint32_t nID = 0;     // id of the hosting pane, not its position
+    bool bAutoDestroy = false; // destroy the widget when the bar goes away
 };

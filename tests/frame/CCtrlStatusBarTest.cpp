@@ -27,7 +27,7 @@ QRect Inside(const QRect& rc)
 }
 
 class CtrlStatusBarTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         m_pBar = std::make_unique<CCtrlStatusBar>();
@@ -80,7 +80,8 @@ TEST_F(CtrlStatusBarTest, FilterControlsSitInTheirPanesAndFollowResizes)
     for (int nSize : {800, 1100, 640}) {
         m_pBar->resize(nSize, nSize == 1100 ? 32 : 26);
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(widgets[i]->geometry(), Inside(m_pBar->GetItemRect(i))) << "pane " << i << " at " << nSize;
+            EXPECT_EQ(widgets[i]->geometry(), Inside(m_pBar->GetItemRect(i)))
+                << "pane " << i << " at " << nSize;
             EXPECT_EQ(widgets[i]->width(), widths[i] + 6 - 4);
             EXPECT_EQ(widgets[i]->height(), m_pBar->height() - 2 - 4);
             EXPECT_TRUE(widgets[i]->isVisible());
@@ -258,7 +259,7 @@ TEST_F(CtrlStatusBarTest, StretchingLastPaneStopsLeftOfTheGrip)
 // its parent as a CCtrlStatusBar; once the base class tears down the
 // children, it does not).
 class Probe : public QWidget {
-public:
+  public:
     struct Log {
         bool bDestroyed = false;
         bool bHidden = false;
@@ -272,7 +273,7 @@ public:
         m_log.bByBarBody = qobject_cast<CCtrlStatusBar*>(parentWidget()) != nullptr;
     }
 
-private:
+  private:
     Log& m_log;
 };
 

@@ -15,7 +15,7 @@ namespace {
 // A window with a pane edit and the frame's clipboard accelerators, so that
 // a key the edit does not keep visibly reaches them.
 class PaneEditTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         auto* pLayout = new QVBoxLayout(&m_window);

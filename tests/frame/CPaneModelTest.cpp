@@ -32,7 +32,7 @@ const std::vector<std::uint32_t> kFrameIndicators = {ID_SEPARATOR, ID_INDICATOR_
                                                      ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 
 class PaneModelTest : public ::testing::Test {
-protected:
+  protected:
     CPaneModel m_model{&MeasureSevenPerChar};
     StatusBarMetrics m_metrics; // edge 2, gap 2, top border 2, small icon 16
 };
@@ -86,9 +86,9 @@ TEST_F(PaneModelTest, FilterPanesInsertedInFrontGiveTheFrameOrder)
         ASSERT_TRUE(m_model.SetPaneWidth(step.nIndex, step.cxWidth));
     }
 
-    const std::vector<std::uint32_t> order = {ID_PANE_FILTER_CHECK, ID_PANE_FILTER_EDIT,   ID_PANE_COUNT_EDIT,
-                                              ID_PANE_COUNT_SPIN,   ID_SEPARATOR,          ID_INDICATOR_FILEINFO,
-                                              ID_INDICATOR_CAPS,    ID_INDICATOR_NUM,      ID_INDICATOR_SCRL};
+    const std::vector<std::uint32_t> order = {
+        ID_PANE_FILTER_CHECK,  ID_PANE_FILTER_EDIT, ID_PANE_COUNT_EDIT, ID_PANE_COUNT_SPIN, ID_SEPARATOR,
+        ID_INDICATOR_FILEINFO, ID_INDICATOR_CAPS,   ID_INDICATOR_NUM,   ID_INDICATOR_SCRL};
     EXPECT_EQ(Ids(m_model), order);
     const int widths[] = {50, 300, 13, 20, 0, 28, 21, 21, 28};
     for (int i = 0; i < m_model.GetCount(); ++i)
@@ -117,19 +117,20 @@ TEST_F(PaneModelTest, InsertAtCountAppendsAndBadInsertsChangeNothing)
 {
     ASSERT_TRUE(m_model.SetIndicators({ID_SEPARATOR, ID_INDICATOR_FILEINFO}));
     ASSERT_TRUE(m_model.InsertPane(ID_INDICATOR_CAPS, 2));
-    EXPECT_EQ(Ids(m_model), (std::vector<std::uint32_t>{ID_SEPARATOR, ID_INDICATOR_FILEINFO, ID_INDICATOR_CAPS}));
+    EXPECT_EQ(Ids(m_model),
+              (std::vector<std::uint32_t>{ID_SEPARATOR, ID_INDICATOR_FILEINFO, ID_INDICATOR_CAPS}));
 
     struct Case {
         std::uint32_t nID;
         int nIndex;
     };
     const Case failing[] = {
-        {ID_INDICATOR_NUM, 4},     // count + 1
-        {ID_INDICATOR_NUM, -1},    // negative
-        {ID_INDICATOR_NUM, 100},   // far beyond
-        {ID_INDICATOR_CAPS, 0},    // duplicate id, wherever it goes
-        {ID_INDICATOR_CAPS, 3},    // duplicate id at the end
-        {ID_SEPARATOR, 1},         // the message pane's id is taken too
+        {ID_INDICATOR_NUM, 4},   // count + 1
+        {ID_INDICATOR_NUM, -1},  // negative
+        {ID_INDICATOR_NUM, 100}, // far beyond
+        {ID_INDICATOR_CAPS, 0},  // duplicate id, wherever it goes
+        {ID_INDICATOR_CAPS, 3},  // duplicate id at the end
+        {ID_SEPARATOR, 1},       // the message pane's id is taken too
     };
     const std::vector<PaneRecord> before = m_model.GetPanes();
     for (const Case& c : failing) {

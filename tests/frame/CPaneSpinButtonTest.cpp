@@ -1,5 +1,5 @@
-#include "frame/CPaneEdit.h"
 #include "frame/CPaneSpinButton.h"
+#include "frame/CPaneEdit.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -10,7 +10,7 @@
 namespace {
 
 class PaneSpinButtonTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         m_pBuddy = new CPaneEdit(&m_window);
