@@ -110,6 +110,16 @@ bool CPaneEdit::event(QEvent* event)
     return QLineEdit::event(event);
 }
 
+bool CPaneEdit::PreTranslateMessage(QKeyEvent* event)
+{
+    const ClipboardKey key = ClassifyKey(*event);
+    if (key == ClipboardKey::None)
+        return false;
+    if (!event->isAutoRepeat())
+        Perform(key);
+    return true;
+}
+
 void CPaneEdit::keyPressEvent(QKeyEvent* event)
 {
     const ClipboardKey key = ClassifyKey(*event);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/IPreTranslateMessage.h"
+
 #include <QLineEdit>
 
 class QKeyEvent;
@@ -10,7 +12,7 @@ class QKeyEvent;
 // letting Ctrl+C go on to it would overwrite what the user just copied from
 // the edit. The keys are known by their position on the keyboard, so they
 // work the same whatever layout or input method is active.
-class CPaneEdit : public QLineEdit {
+class CPaneEdit : public QLineEdit, public IPreTranslateMessage {
     Q_OBJECT
   public:
     enum class ClipboardKey { None, Undo, Cut, Copy, Paste };
@@ -29,6 +31,10 @@ class CPaneEdit : public QLineEdit {
     // the key found by its native scan code where the platform reports one,
     // by its Qt key code otherwise.
     static ClipboardKey ClassifyKey(const QKeyEvent& event);
+
+    // The key chain offers keys here before the frame's accelerators: the
+    // four clipboard keys are done and consumed.
+    bool PreTranslateMessage(QKeyEvent* event) override;
 
   protected:
     bool event(QEvent* event) override;
