@@ -319,7 +319,7 @@ bool CLogEditCtrl::FindNext(const char* pszText)
         if (found < 0)
             return false;
     }
-    setFocus(Qt::OtherFocusReason);
+    TakeFocus();
     SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(found));
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(request.chrgText.cpMin), request.chrgText.cpMax);
     return true;
@@ -342,6 +342,16 @@ void CLogEditCtrl::OnFind()
         m_strLastSearch = m_pDecoder->Encode(dlg.m_strFindText.toStdString());
         FindNext(m_strLastSearch.c_str());
     }
+    TakeFocus();
+}
+
+void CLogEditCtrl::TakeFocus()
+{
+    // Focus given to a window that is not active is only remembered; after
+    // the find dialog nothing may be active for a moment, so bring ours back.
+    QWidget* pTop = window();
+    if (pTop->isVisible() && !pTop->isActiveWindow())
+        pTop->activateWindow();
     setFocus(Qt::OtherFocusReason);
 }
 
@@ -355,39 +365,70 @@ void CLogEditCtrl::HighlightBraceAtCaret()
         SendScintilla(SCI_BRACEHIGHLIGHT, static_cast<unsigned long>(-1), -1l);
 }
 
-bool CLogEditCtrl::PreTranslateMessage(QKeyEvent* pEvent)
+CLogEditCtrl::EKeyAction CLogEditCtrl::ClassifyKey(const QKeyEvent* pEvent)
 {
-    // The key press itself, or the shortcut check that comes just before it.
-    if (pEvent->type() != QEvent::KeyPress && pEvent->type() != QEvent::ShortcutOverride)
-        return false;
+    if (pEvent->type() != QEvent::KeyPress)
+        return EKeyAction::None;
     const Qt::KeyboardModifiers modifiers = pEvent->modifiers();
     if ((modifiers & Qt::ControlModifier) != 0) {
         switch (LatinLetterKey(pEvent)) {
         case Qt::Key_C:
-            SendScintilla(SCI_COPY);
-            return true;
+            return EKeyAction::Copy;
         case Qt::Key_F:
-            OnFind();
-            return true;
+            return EKeyAction::Find;
         default:
-            return false;
+            return EKeyAction::None;
         }
     }
     if ((modifiers & Qt::AltModifier) != 0)
-        return false; // a system key
+        return EKeyAction::None; // a system key
     switch (pEvent->key()) {
     case Qt::Key_F2:
-        GotoPrevBookmark();
-        return true;
+        return EKeyAction::PrevBookmark;
     case Qt::Key_F3:
-        FindNext(m_strLastSearch.c_str());
-        return true;
+        return EKeyAction::FindNext;
     case Qt::Key_F4:
-        GotoNextBookmark();
-        return true;
+        return EKeyAction::NextBookmark;
     default:
-        return false;
+        return EKeyAction::None;
     }
+}
+
+bool CLogEditCtrl::PreTranslateMessage(QKeyEvent* pEvent)
+{
+    switch (ClassifyKey(pEvent)) {
+    case EKeyAction::None:
+        return false;
+    case EKeyAction::Copy:
+        SendScintilla(SCI_COPY);
+        break;
+    case EKeyAction::Find:
+        OnFind();
+        break;
+    case EKeyAction::PrevBookmark:
+        GotoPrevBookmark();
+        break;
+    case EKeyAction::FindNext:
+        FindNext(m_strLastSearch.c_str());
+        break;
+    case EKeyAction::NextBookmark:
+        GotoNextBookmark();
+        break;
+    }
+    return true;
+}
+
+void CLogEditCtrl::keyPressEvent(QKeyEvent* pEvent)
+{
+    // The keys above belong to the key chain. One can still arrive here when
+    // the chain acted on it already but could not hold it back (the window
+    // had no focus widget for a moment, as after the find dialog closes); the
+    // component must not type it (Ctrl+F would replace the found text).
+    if (ClassifyKey(pEvent) != EKeyAction::None) {
+        pEvent->accept();
+        return;
+    }
+    QsciScintillaBase::keyPressEvent(pEvent);
 }
 
 void CLogEditCtrl::OnModified(int nPosition, int nModificationType, const char*, int nLength)

@@ -85,14 +85,19 @@ public:
 protected:
     void SetupStyles();
     void paintEvent(QPaintEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
 
 private:
+    enum class EKeyAction { None, Copy, Find, PrevBookmark, FindNext, NextBookmark };
+    static EKeyAction ClassifyKey(const QKeyEvent* pEvent);
+
     void OnModified(int nPosition, int nModificationType, const char* pszText, int nLength);
     // Gives the keyword style to the highlight words the lexer missed in the
     // text styled since the last call.
     void ApplyKeywordFixups();
     void StyleVisibleText();
     void GotoEndLine();
+    void TakeFocus();
 
     int m_nMarginInit = 0;
     int m_nSearchFlags = 0;

@@ -217,7 +217,7 @@ TEST_F(CDisplayFixture, HighlightWordsTakeTheKeywordStyleAsWholeWords)
 
     const long korean = static_cast<long>(text.find("오류"));
     const long inParens = static_cast<long>(text.find("(오류)")) + 1;
-    QTRY_COMPARE(StyleAt(korean), 16l);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StyleAt(korean) == 16; }));
     for (long i = 0; i < 6; ++i) {
         EXPECT_EQ(StyleAt(korean + i), 16) << "Korean word, byte " << i;
         EXPECT_EQ(StyleAt(inParens + i), 16) << "Korean word in parentheses, byte " << i;
@@ -246,14 +246,14 @@ TEST_F(CDisplayFixture, KoreanHighlightSurvivesRestylingAndAppends)
     m_ctrl.SetHighlightWords(Cp949("경고").c_str());
     m_ctrl.SetText(Cp949("경고 하나\n").c_str());
     Colourise();
-    QTRY_COMPARE(StyleAt(0), 16l);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StyleAt(0) == 16; }));
     m_ctrl.AppendText(Cp949("둘 경고\n").c_str());
     Colourise();
     const long second = static_cast<long>(Text().rfind("경고"));
-    QTRY_COMPARE(StyleAt(second), 16l);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StyleAt(second) == 16; }));
     // A forced restyle of everything ends with the words red again.
     Colourise();
-    QTRY_COMPARE(StyleAt(0), 16l);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StyleAt(0) == 16; }));
     EXPECT_EQ(StyleAt(second), 16);
 }
 
