@@ -114,3 +114,8 @@ void CPelmoraApp::OnAppAbout()
     CAboutDlg dlg(m_pMainWnd);
     dlg.exec();
 }
+
+CMainFrame* CPelmoraApp::GetMainFrame() const
+{
+    return m_pFrame.data();
+}

@@ -32,7 +32,7 @@ public:
     // True when the files named at start went to the running instance, and
     // this start has nothing more to do.
     bool HandedOver() const { return m_bHandedOver; }
-    CMainFrame* GetMainFrame() const { return m_pFrame.data(); }
+    CMainFrame* GetMainFrame() const;
     CShellOpenServer* GetShellOpenServer() const { return m_pShellServer.get(); }
 
     // Opens files one after another, as the shell asks for them.

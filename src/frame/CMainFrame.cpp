@@ -11,6 +11,7 @@
 #include "framework/CView.h"
 #include "framework/CWinApp.h"
 #include "res/CMenuResource.h"
+#include "tabs/TabStyles.h"
 #include "res/CResourceIcons.h"
 #include "res/CStringTable.h"
 
@@ -120,7 +121,9 @@ int CMainFrame::OnCreate()
     if (!CreateToolBars())
         return -1;
 
-    // TODO(tabs): m_wndMdiClientHook.Install(this, TCS_HOTTRACK);
+    // The tab strip around the MDI client; without it the frame goes on
+    // with the client alone.
+    m_wndMdiClientHook.Install(this, TCS_HOTTRACK);
 
     setStatusBar(&m_wndStatusBar);
     m_wndStatusBar.setObjectName(QStringLiteral("statusBar"));

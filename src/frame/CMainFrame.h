@@ -2,6 +2,7 @@
 
 #include "frame/CCtrlStatusBar.h"
 #include "framework/CMDIFrameWnd.h"
+#include "tabs/CMdiClientHook.h"
 #include "tail/ITailHost.h"
 
 #include <QCheckBox>
@@ -44,6 +45,7 @@ public:
     CCtrlStatusBar& GetStatusBar() { return m_wndStatusBar; }
     QToolBar& GetMainBar() { return m_wndMainBar; }
     QToolBar& GetTopmostBar() { return m_wndTopmostBar; }
+    CMdiClientHook& GetMdiClientHook() { return m_wndMdiClientHook; }
     QCheckBox& GetAlwaysOnTopButton() { return m_btnAlwaysOnTop; }
     CPaneEdit* GetFilterEdit() const { return m_pFilterEdit; }
     CPaneButton* GetFilterCheck() const { return m_pFilterCheck; }
@@ -94,8 +96,7 @@ private:
     CPaneButton* m_pFilterCheck = nullptr;
     CPaneEdit* m_pCountEdit = nullptr;
     CPaneSpinButton* m_pCountSpin = nullptr;
-    // TODO(tabs): add `CMdiClientHook m_wndMdiClientHook;` here and call
-    // Install(this, TCS_HOTTRACK) in OnCreate once src/tabs provides it.
+    CMdiClientHook m_wndMdiClientHook;
 
     int m_nMenuResource = 0;
     std::map<int, std::vector<QMenu*>> m_menus; // menu resource -> its popups

@@ -1,0 +1,245 @@
+"""Drives the real skarvo binary on a private X server as a user would:
+keys and clicks with xdotool, the clipboard with xclip, the profile file
+read back from its own XDG_CONFIG_HOME."""
+
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def wait_for(cond, what, timeout=15.0, step=0.1):
+    """Polls cond() until it returns something true; that value is returned."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while time.monotonic() < deadline:
+        last = cond()
+        if last:
+            return last
+        time.sleep(step)
+    raise Timeout(f"timed out waiting for {what} (last: {last!r})")
+
+
+def free_display():
+    for n in range(70, 100):
+        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
+            return n
+    raise RuntimeError("no free X display")
+
+
+class XServer:
+    def __init__(self):
+        self.display = None
+        self.proc = None
+
+    def __enter__(self):
+        for _ in range(5):
+            n = free_display()
+            self.proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{n}") or self.proc.poll() is not None,
+                         "Xvfb", timeout=10)
+            except Timeout:
+                pass
+            if self.proc.poll() is None and os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                self.display = f":{n}"
+                return self
+        raise RuntimeError("Xvfb did not start")
+
+    def __exit__(self, *exc):
+        if self.proc and self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait(timeout=10)
+
+
+class Skarvo:
+    """One user's setup: a profile folder and a runtime folder that survive
+    restarts of the program."""
+
+    def __init__(self, binary, xserver, workdir):
+        self.binary = binary
+        self.x = xserver
+        self.work = workdir
+        self.config = os.path.join(workdir, "config")
+        self.runtime = os.path.join(workdir, "runtime")
+        os.makedirs(self.config, exist_ok=True)
+        os.makedirs(self.runtime, mode=0o700, exist_ok=True)
+        os.chmod(self.runtime, 0o700)
+        self.proc = None
+
+    # -- process --------------------------------------------------------
+    def env(self):
+        env = dict(os.environ)
+        env.update({"DISPLAY": self.x.display, "XDG_CONFIG_HOME": self.config,
+                    "XDG_RUNTIME_DIR": self.runtime, "LC_ALL": "C.UTF-8", "QT_QPA_PLATFORM": "xcb"})
+        env.pop("WAYLAND_DISPLAY", None)
+        return env
+
+    def start(self, *files, expect_window=True):
+        self.proc = subprocess.Popen([self.binary, *files], env=self.env(),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if expect_window:
+            wait_for(self.main_window, "the main window")
+            self.focus()
+        return self.proc
+
+    def run_second(self, *files):
+        """A further start, as the desktop shell would make it; returns its exit code."""
+        return subprocess.run([self.binary, *files], env=self.env(), timeout=30,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+
+    def quit(self):
+        """File > Exit from the keyboard, then waits for the process to end."""
+        self.focus()
+        self.key("alt+f")
+        time.sleep(0.3)
+        self.key("x")
+        self.proc.wait(timeout=15)
+        return self.proc.returncode
+
+    def kill(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+    # -- X --------------------------------------------------------------
+    def xdo(self, *args, check=True):
+        r = subprocess.run(["xdotool", *args], env=self.env(), capture_output=True, text=True, timeout=20)
+        if check and r.returncode != 0:
+            raise RuntimeError(f"xdotool {args}: {r.stderr}")
+        return r.stdout.strip()
+
+    def windows(self):
+        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid), "--name", "."],
+                           env=self.env(), capture_output=True, text=True, timeout=20)
+        return [w for w in r.stdout.split() if w]
+
+    def main_window(self):
+        for w in self.windows():
+            if self.title(w).startswith("Skarvo"):
+                return w
+        return None
+
+    def title(self, w=None):
+        w = w or self.main_window()
+        if w is None:
+            return None
+        return subprocess.run(["xdotool", "getwindowname", w], env=self.env(), capture_output=True,
+                              text=True).stdout.strip()
+
+    def wait_title(self, expected, timeout=15):
+        return wait_for(lambda: self.title() == expected, f"title {expected!r}", timeout=timeout)
+
+    def focus(self):
+        w = self.main_window()
+        self.xdo("windowfocus", "--sync", w, check=False)
+        return w
+
+    def key(self, *keys):
+        self.xdo("key", "--delay", "30", *keys)
+
+    def type(self, text):
+        self.xdo("type", "--delay", "20", text)
+
+    def geometry(self):
+        out = self.xdo("getwindowgeometry", "--shell", self.main_window())
+        vals = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        return int(vals["X"]), int(vals["Y"]), int(vals["WIDTH"]), int(vals["HEIGHT"])
+
+    def click(self, x, y):
+        """Clicks at (x, y) in the main window's coordinates."""
+        w = self.main_window()
+        self.xdo("mousemove", "--window", w, str(x), str(y))
+        self.xdo("click", "1")
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-window", "root", path], env=self.env(), check=True, timeout=30)
+
+    # -- clipboard ------------------------------------------------------
+    def clipboard(self):
+        r = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=self.env(), capture_output=True,
+                           timeout=10)
+        return r.stdout.decode("utf-8", "replace") if r.returncode == 0 else None
+
+    def clear_clipboard(self):
+        subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], env=self.env(), timeout=10)
+
+    def display_text(self):
+        """What the display shows, as the user would get it: select all, copy."""
+        self.focus()
+        self.clear_clipboard()
+        self.key("ctrl+a", "ctrl+c")
+        try:
+            return wait_for(lambda: self.clipboard(), "clipboard", timeout=3)
+        except Timeout:
+            return ""
+
+    def wait_display(self, pred, what, timeout=20):
+        return wait_for(lambda: (lambda t: t if pred(t) else None)(self.display_text()), what,
+                        timeout=timeout, step=0.4)
+
+    # -- profile --------------------------------------------------------
+    def profile_path(self):
+        return os.path.join(self.config, "Trovanik(주)", "Skarvo.conf")
+
+    def profile(self):
+        """The profile as {section: {entry: value}}, names decoded."""
+        def decode(name):
+            name = re.sub(r"%U([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), name)
+            return re.sub(r"%([0-9A-Fa-f]{2})", lambda m: chr(int(m.group(1), 16)), name)
+
+        result, section = {}, None
+        if not os.path.exists(self.profile_path()):
+            return result
+        with open(self.profile_path(), encoding="utf-8") as f:
+            for line in f:
+                line = line.rstrip("\n")
+                if line.startswith("[") and line.endswith("]"):
+                    section = result.setdefault(decode(line[1:-1]), {})
+                elif "=" in line and section is not None:
+                    k, v = line.split("=", 1)
+                    if len(v) >= 2 and v.startswith('"') and v.endswith('"'):
+                        v = v[1:-1]
+                    section[decode(k)] = v
+        return result
+
+    def write_profile(self, values):
+        """Writes {section: {entry: value}} before a start (plain names only
+        need no encoding; others are encoded as the program reads them)."""
+        def encode(name):
+            out = []
+            for ch in name:
+                if ch == " ":
+                    out.append("%20")
+                elif ord(ch) > 127:
+                    out.append("%%U%04X" % ord(ch))
+                else:
+                    out.append(ch)
+            return "".join(out)
+
+        os.makedirs(os.path.dirname(self.profile_path()), exist_ok=True)
+        with open(self.profile_path(), "w", encoding="utf-8") as f:
+            for section, entries in values.items():
+                f.write(f"[{encode(section)}]\n")
+                for k, v in entries.items():
+                    f.write(f"{encode(k)}={v}\n")
+                f.write("\n")
+
+
+def cp949(text):
+    return text.encode("cp949")
+
+
+def new_workdir():
+    return tempfile.mkdtemp(prefix="skarvo-e2e-")
+
+
+def remove_workdir(path):
+    shutil.rmtree(path, ignore_errors=True)
