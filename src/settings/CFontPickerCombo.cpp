@@ -20,12 +20,18 @@ CFontPickerCombo::CFontPickerCombo(QWidget* parent)
     : QComboBox(parent), m_strSample(QStringLiteral("abAB가나12")),
       m_crSample(palette().color(QPalette::WindowText))
 {
+    // A list of a few hundred faces must scroll: ask for the plain dropped
+    // list with a scroll bar, which honours the visible item count, rather
+    // than the style's popup that grows to the screen's height. Set before
+    // the list view exists, which takes its scroll bar policy from it.
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     setItemDelegate(new CFontItemDelegate(this));
     // The names come in many faces and lengths: size the closed box on a
     // fixed number of characters rather than on the longest name.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(18);
     setMaxVisibleItems(16);
+    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 CFontPickerCombo::~CFontPickerCombo()

@@ -53,6 +53,8 @@ public:
     // Sets the dropped list's minimum width from the display mode and the
     // measured widths.
     void OnDropDown();
+    // Widens the list before it drops.
+    void showPopup() override;
 
     int GetDisplayMode() const { return m_nDisplayMode; }
     int GetItemFontHeight() const { return m_nItemFontHeight; }
@@ -73,7 +75,6 @@ protected:
     // own list here.
     virtual QList<SFace> EnumerateFaces() const;
 
-    void showPopup() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

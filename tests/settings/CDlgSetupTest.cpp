@@ -1,5 +1,6 @@
 #include "settings/CDlgSetup.h"
 #include "settings/CFontPickerCombo.h"
+#include "QtPrinters.h"
 
 #include <QApplication>
 #include <QFontDatabase>

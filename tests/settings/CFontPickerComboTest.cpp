@@ -1,5 +1,6 @@
 #include "settings/CFontListRules.h"
 #include "settings/CFontPickerCombo.h"
+#include "QtPrinters.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
