@@ -29,13 +29,24 @@ bool CPreTranslateFilter::eventFilter(QObject* watched, QEvent* event)
     auto* target = qobject_cast<QWidget*>(watched);
     if (target == nullptr)
         return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int modifiers = static_cast<int>(key->modifiers());
+
+    // The key press after an override the chain has seen: swallowed when the
+    // chain consumed the key, passed on untouched otherwise. This comes
+    // before the focus test, as a consumed key may have opened and closed a
+    // dialog meanwhile and left no focus widget behind.
+    if (type == QEvent::KeyPress && m_bPending && m_nPendingKey == key->key() &&
+        m_nPendingModifiers == modifiers) {
+        m_bPending = false;
+        return m_bPendingConsumed;
+    }
+
     // A key event that the focus widget ignores travels on to its parents;
     // the chain has seen it at the first receiver already.
     QWidget* focus = QApplication::focusWidget();
     if (focus != nullptr ? target != focus : !target->isWindow())
         return QObject::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    const int modifiers = static_cast<int>(key->modifiers());
 
     if (type == QEvent::ShortcutOverride) {
         // The chain always sees a key press, whichever event brought it.
@@ -56,10 +67,6 @@ bool CPreTranslateFilter::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
 
-    if (m_bPending && m_nPendingKey == key->key() && m_nPendingModifiers == modifiers) {
-        m_bPending = false;
-        return m_bPendingConsumed;
-    }
     m_bPending = false;
     return WalkPreTranslateTree(target, key);
 }

@@ -109,3 +109,52 @@ TEST_F(KeyChain, AnAcceleratorWithoutHandlerStillSwallowsItsKey)
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(edit->text(), "abc"); // nothing was pasted over the selection
 }
+
+namespace {
+
+// Opens and closes a window from inside the chain, as a find dialog does,
+// so that for a moment no widget has the focus.
+class DialogEdit : public QLineEdit, public IPreTranslateMessage {
+public:
+    int opened = 0;
+    int pressesSeen = 0;
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_F)
+            ++pressesSeen;
+        QLineEdit::keyPressEvent(e);
+    }
+    bool PreTranslateMessage(QKeyEvent* e) override
+    {
+        if (e->key() != Qt::Key_F || !(e->modifiers() & Qt::ControlModifier))
+            return false;
+        ++opened;
+        QWidget popup;
+        popup.show();
+        popup.activateWindow();
+        popup.setFocus();
+        QCoreApplication::processEvents();
+        popup.close();
+        clearFocus();
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(KeyChainDialog, AConsumedKeyStaysConsumedAfterADialogTookTheFocus)
+{
+    CPreTranslateFilter filter;
+    qApp->installEventFilter(&filter);
+    QWidget window;
+    auto* edit = new DialogEdit;
+    edit->setParent(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 2000));
+    QTest::keyClick(edit, Qt::Key_F, Qt::ControlModifier);
+    qApp->removeEventFilter(&filter);
+    EXPECT_EQ(edit->opened, 1);
+    EXPECT_EQ(edit->pressesSeen, 0); // the key never arrived as typing
+}
