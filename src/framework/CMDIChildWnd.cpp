@@ -15,15 +15,22 @@ CMDIChildWnd::CMDIChildWnd(QWidget* pParent) : QMdiSubWindow(pParent)
     MapCommand(ID_FILE_CLOSE, [this] { close(); });
 }
 
-CMDIChildWnd::~CMDIChildWnd() = default;
+CMDIChildWnd::~CMDIChildWnd()
+{
+    // The view is deleted later, by the widget base, and tells its document
+    // so; this frame is half gone by then and must not hear of it. The
+    // handles stay safe even when the document went first.
+    disconnect(m_connTitle);
+    disconnect(m_connViews);
+}
 
 void CMDIChildWnd::SetView(CView* pView)
 {
     m_pView = pView;
     setWidget(pView);
     if (CDocument* pDoc = GetActiveDocument()) {
-        connect(pDoc, &CDocument::titleChanged, this, [this] { OnUpdateFrameTitle(); });
-        connect(pDoc, &CDocument::viewsChanged, this, [this] { OnUpdateFrameTitle(); });
+        m_connTitle = connect(pDoc, &CDocument::titleChanged, this, [this] { OnUpdateFrameTitle(); });
+        m_connViews = connect(pDoc, &CDocument::viewsChanged, this, [this] { OnUpdateFrameTitle(); });
     }
     OnUpdateFrameTitle();
 }

@@ -38,4 +38,6 @@ protected:
 
 private:
     CView* m_pView = nullptr;
+    QMetaObject::Connection m_connTitle;
+    QMetaObject::Connection m_connViews;
 };

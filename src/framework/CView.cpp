@@ -14,6 +14,11 @@ CView::~CView()
         m_pDocument->RemoveView(this);
 }
 
+CDocument* CView::GetDocument() const
+{
+    return m_pDocument;
+}
+
 void CView::OnInitialUpdate() {}
 
 CMDIChildWnd* CView::GetParentFrame() const

@@ -2,6 +2,7 @@
 
 #include "framework/CCmdTarget.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class CDocument;
@@ -14,7 +15,7 @@ public:
     explicit CView(QWidget* pParent = nullptr);
     ~CView() override;
 
-    CDocument* GetDocument() const { return m_pDocument; }
+    CDocument* GetDocument() const;
     // Called by the template once the view and its frame exist.
     virtual void OnInitialUpdate();
     CMDIChildWnd* GetParentFrame() const;
@@ -26,5 +27,7 @@ public:
     void AttachDocument(CDocument* pDocument);
 
 private:
-    CDocument* m_pDocument = nullptr;
+    // Guarded: the template may delete its documents before the frames
+    // that show them are gone.
+    QPointer<CDocument> m_pDocument;
 };
