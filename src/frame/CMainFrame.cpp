@@ -21,6 +21,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -62,10 +63,15 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
-    // The children's views go before the bars they may ask about.
-    if (QMdiArea* pClient = GetMDIClient())
-        pClient->closeAllSubWindows();
     disconnect(m_titleConnection);
+    // The child windows, and with them the views, go first, while the hook,
+    // the bars and the controls they may talk to still exist (as a window
+    // tree is torn down before the objects around it).
+    if (QMdiArea* pClient = GetMDIClient()) {
+        const QList<QMdiSubWindow*> children = pClient->subWindowList();
+        for (QMdiSubWindow* pChild : children)
+            delete pChild;
+    }
 }
 
 CProfileStore* CMainFrame::Profile()
