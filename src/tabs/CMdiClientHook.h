@@ -23,7 +23,7 @@ class QWidget;
 // The hook must not outlive the frame's windows, which a member never does.
 class CMdiClientHook : public QObject, public ILayoutHook {
     Q_OBJECT
-public:
+  public:
     CMdiClientHook();
     ~CMdiClientHook() override;
 
@@ -45,10 +45,10 @@ public:
     bool IsLayoutPending() const { return m_bLayoutPending; }
     void SetLayoutPending(bool bPending) { m_bLayoutPending = bPending; }
 
-protected:
+  protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
-private:
+  private:
     void WatchChild(QMdiSubWindow* pChild);
     void OnMDICreate(QMdiSubWindow* pChild);
     void OnMDIActivate(QMdiSubWindow* pChild);

@@ -45,8 +45,8 @@ QTabBar::Shape ShapeOf(unsigned dwStyle)
 
 bool IsVerticalShape(QTabBar::Shape shape)
 {
-    return shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast || shape == QTabBar::TriangularWest ||
-           shape == QTabBar::TriangularEast;
+    return shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast ||
+           shape == QTabBar::TriangularWest || shape == QTabBar::TriangularEast;
 }
 
 } // namespace
@@ -310,7 +310,8 @@ void CMdiTabCtrl::UpdateTabs()
     }
 
     bool bSelect = false;
-    if (CMDIChildWnd* pActive = pFrame->MDIGetActive(); pActive != nullptr && pActive->parentWidget() != nullptr) {
+    if (CMDIChildWnd* pActive = pFrame->MDIGetActive();
+        pActive != nullptr && pActive->parentWidget() != nullptr) {
         // The children of the MDI client, topmost first.
         const QObjectList siblings = pActive->parentWidget()->children();
         for (auto it = siblings.crbegin(); it != siblings.crend(); ++it) {
@@ -359,7 +360,8 @@ void CMdiTabCtrl::InsertNewTab(QMdiSubWindow* pWnd, const QString& strText, cons
     const int nIndex = static_cast<int>(m_arrEntries.size());
     {
         const QSignalBlocker blocker(m_pTabBar);
-        m_pTabBar->insertTab(nIndex, nImage >= 0 ? m_imageList[static_cast<size_t>(nImage)] : QIcon(), strText);
+        m_pTabBar->insertTab(nIndex, nImage >= 0 ? m_imageList[static_cast<size_t>(nImage)] : QIcon(),
+                             strText);
     }
     m_pTabBar->setTabToolTip(nIndex, strRaw);
     m_arrEntries.push_back(TabEntry{strText, QString::fromLatin1(pWnd->metaObject()->className()), pWnd});
@@ -472,7 +474,8 @@ void CMdiTabCtrl::paintEvent(QPaintEvent*)
             option.lineWidth = kPaneFrame;
             option.tabBarSize = m_pTabBar->sizeHint();
             option.tabBarRect = m_pTabBar->geometry();
-            option.selectedTabRect = m_pTabBar->tabRect(m_pTabBar->currentIndex()).translated(m_pTabBar->pos());
+            option.selectedTabRect =
+                m_pTabBar->tabRect(m_pTabBar->currentIndex()).translated(m_pTabBar->pos());
             style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, this);
         }
     }

@@ -31,7 +31,7 @@ class QTabBar;
 // hook and has no window (no parent, no timer) until the hook creates it.
 class CMdiTabCtrl : public QWidget {
     Q_OBJECT
-public:
+  public:
     // Control identifier under the main frame.
     static constexpr int kControlID = 1000;
     static constexpr int kTimerPeriod = 500;
@@ -95,7 +95,7 @@ public:
     const std::vector<QIcon>& GetImageList() const { return m_imageList; }
     QTabBar* GetTabBar() const { return m_pTabBar; }
 
-protected:
+  protected:
     bool event(QEvent* pEvent) override;
     void timerEvent(QTimerEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
@@ -107,7 +107,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* pEvent) override;
     void dropEvent(QDropEvent* pEvent) override;
 
-private:
+  private:
     CMDIFrameWnd* GetMainFrame() const;
     void OnTimer(int nIDEvent);
     void OnSelChange(int nIndex);

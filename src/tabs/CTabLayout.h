@@ -22,7 +22,7 @@ struct TabLayoutResult {
 // Pure arithmetic on rectangles, so every style can be checked without a
 // window.
 class CTabLayout {
-public:
+  public:
     // The strip's client area: the rectangle shrunk by the border on every
     // side. A side of no more than twice the border collapses to nothing
     // (top onto bottom, left onto right).

@@ -6,7 +6,7 @@
 // The short text a tab shows for a window: the file name of the path that
 // the window reports (its document's title is the full path of the file).
 class CTabTitle {
-public:
+  public:
     // Longest text a tab gets, in bytes.
     static constexpr std::size_t kMaxBytes = 255;
 

@@ -46,10 +46,10 @@ class CTestChild : public CMDIChildWnd {
 // A child that names its own tab.
 class CAnsweringChild : public CMDIChildWnd {
     Q_OBJECT
-public:
+  public:
     QString m_strAnswer;
 
-protected:
+  protected:
     bool event(QEvent* pEvent) override
     {
         if (pEvent->type() == static_cast<QEvent::Type>(WM_GETTABTEXT)) {
@@ -65,13 +65,13 @@ protected:
 // Holds the hook as a member and opens dropped files, as the main frame does.
 class CTestFrame : public CMDIFrameWnd {
     Q_OBJECT
-public:
+  public:
     CTestFrame() { setAcceptDrops(true); }
 
     CMdiClientHook m_wndMdiHook;
     QStringList m_arrOpened;
 
-protected:
+  protected:
     void dragEnterEvent(QDragEnterEvent* pEvent) override
     {
         if (pEvent->mimeData()->hasUrls())
@@ -92,7 +92,7 @@ bool WaitFor(const std::function<bool()>& condition)
 }
 
 class MdiTabStripTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         m_pFrame = new CTestFrame;
@@ -114,8 +114,7 @@ protected:
     CMdiTabCtrl& Tabs() { return m_pFrame->m_wndMdiHook.GetTabCtrl(); }
     QMdiArea* Client() { return m_pFrame->GetMDIClient(); }
 
-    template <class TChild = CTestChild>
-    TChild* MakeChild(const QString& strTitle)
+    template <class TChild = CTestChild> TChild* MakeChild(const QString& strTitle)
     {
         auto doc = std::make_unique<CTestDoc>();
         doc->SetTitle(strTitle);
@@ -127,8 +126,7 @@ protected:
         return child;
     }
 
-    template <class TChild = CTestChild>
-    TChild* OpenChild(const QString& strTitle)
+    template <class TChild = CTestChild> TChild* OpenChild(const QString& strTitle)
     {
         TChild* child = MakeChild<TChild>(strTitle);
         m_pFrame->AddChild(child);
@@ -452,7 +450,8 @@ TEST_F(MdiTabStripTest, ResizeRecalculatesOnceMoreAndClearsThePendingLayout)
     OpenAndSettle(QStringLiteral("/logs/one.log"));
     m_pFrame->resize(640, 420);
     ASSERT_TRUE(WaitFor([&] {
-        return Tabs().geometry() == m_pFrame->GetClientArea()->rect() && !m_pFrame->m_wndMdiHook.IsLayoutPending();
+        return Tabs().geometry() == m_pFrame->GetClientArea()->rect() &&
+               !m_pFrame->m_wndMdiHook.IsLayoutPending();
     }));
     const QRect area = Client()->geometry();
     EXPECT_LE(area.right(), Tabs().geometry().right() - 5);

@@ -48,14 +48,23 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"buttons_top", {0, 0, 400, 300}, kShown | TCS_BUTTONS, {5, 29, 395, 295}},
         // The row is measured on top, then moved below.
         LayoutCase{"buttons_bottom", {0, 0, 400, 300}, kShown | TCS_BUTTONS | TCS_BOTTOM, {5, 5, 395, 271}},
-        LayoutCase{"buttons_bottom_offset", {10, 40, 410, 340}, kShown | TCS_BUTTONS | TCS_BOTTOM, {15, 45, 405, 311}},
+        LayoutCase{"buttons_bottom_offset",
+                   {10, 40, 410, 340},
+                   kShown | TCS_BUTTONS | TCS_BOTTOM,
+                   {15, 45, 405, 311}},
         // Measured lying on its side, then turned back.
-        LayoutCase{"buttons_vertical_left", {0, 0, 400, 300}, kShown | TCS_BUTTONS | TCS_VERTICAL, {29, 5, 395, 295}},
+        LayoutCase{"buttons_vertical_left",
+                   {0, 0, 400, 300},
+                   kShown | TCS_BUTTONS | TCS_VERTICAL,
+                   {29, 5, 395, 295}},
         LayoutCase{"buttons_vertical_right",
                    {0, 0, 400, 300},
                    kShown | TCS_BUTTONS | TCS_VERTICAL | TCS_RIGHT,
                    {5, 5, 371, 295}},
-        LayoutCase{"buttons_vertical_offset", {20, 10, 420, 310}, kShown | TCS_BUTTONS | TCS_VERTICAL, {49, 15, 415, 305}},
+        LayoutCase{"buttons_vertical_offset",
+                   {20, 10, 420, 310},
+                   kShown | TCS_BUTTONS | TCS_VERTICAL,
+                   {49, 15, 415, 305}},
         // Ten pixels or less collapse, and an inverted result is the empty
         // rectangle at the origin, wherever the area was.
         LayoutCase{"height_ten_collapses", {0, 40, 400, 50}, kShown, {0, 0, 0, 0}},
@@ -65,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Exactly room for border, frame and row: an empty but upright area.
         LayoutCase{"just_the_row", {0, 0, 400, 38}, kShown, {7, 31, 393, 31}},
         // Vertical buttons know no collapse rule; the turned answer inverts.
-        LayoutCase{"buttons_vertical_narrow", {0, 0, 8, 300}, kShown | TCS_BUTTONS | TCS_VERTICAL, {0, 0, 0, 0}}),
+        LayoutCase{
+            "buttons_vertical_narrow", {0, 0, 8, 300}, kShown | TCS_BUTTONS | TCS_VERTICAL, {0, 0, 0, 0}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 TEST(TabLayout, HiddenStripLeavesTheWholeAreaToTheClient)
