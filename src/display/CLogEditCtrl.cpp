@@ -95,15 +95,30 @@ int LatinLetterKey(const QKeyEvent* pEvent)
 } // namespace
 
 CLogEditCtrl::CLogEditCtrl(QWidget* pParent)
-    : QsciScintillaBase(pParent), m_pDecoder(std::make_unique<CCp949Decoder>())
+    : QsciScintillaBase(pParent)
 {
     setAccessibleName(QStringLiteral("로그 표시"));
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int nPosition, int nType, const char* pszText, int nLength, int, int, int, int,
                    int, int) { OnModified(nPosition, nType, pszText, nLength); });
+    QAccessible::installActivationObserver(this);
+    accessibilityActiveChanged(QAccessible::isActive());
 }
 
-CLogEditCtrl::~CLogEditCtrl() = default;
+CLogEditCtrl::~CLogEditCtrl()
+{
+    QAccessible::removeActivationObserver(this);
+}
+
+void CLogEditCtrl::accessibilityActiveChanged(bool bActive)
+{
+    // This class itself only watches restyling. The component passes on a
+    // notice when any of its bits is in the mask, and insertions carry the
+    // "performed by" bits too, so the quiet mask is restyling alone.
+    const long all = SC_MODEVENTMASKALL;
+    const long mask = bActive ? all : static_cast<long>(SC_MOD_CHANGESTYLE);
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
+}
 
 bool CLogEditCtrl::Create(QWidget* pParentWnd, const QRect& rect, int nID)
 {
@@ -189,8 +204,28 @@ void CLogEditCtrl::SetText(const char* pszText)
     m_pDecoder->Reset();
     std::string utf8;
     m_pDecoder->Decode(pszText, std::char_traits<char>::length(pszText), utf8);
+    // The followed file's text is no edit of the user's: recorded for undo,
+    // every byte ever shown would be kept a second time for as long as the
+    // view lives. The user's own typing stays undoable until the next reload.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0ul);
     SendScintilla(SCI_SETTEXT, static_cast<uintptr_t>(0), utf8.c_str());
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1ul);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
     GotoEndLine();
+}
+
+void CLogEditCtrl::SetSourceEncoding(ESourceEncoding eEncoding)
+{
+    if (eEncoding == ESourceEncoding::Auto || eEncoding == m_eEncoding)
+        return;
+    ISourceDecoder* pNew = eEncoding == ESourceEncoding::Utf8 ? static_cast<ISourceDecoder*>(&m_utf8)
+                                                               : static_cast<ISourceDecoder*>(&m_cp949);
+    // F3 should go on finding what the user typed, not its old bytes read
+    // in the new encoding.
+    m_strLastSearch = pNew->Encode(m_pDecoder->DecodeAll(m_strLastSearch));
+    m_pDecoder = pNew;
+    m_pDecoder->Reset();
+    m_eEncoding = eEncoding;
 }
 
 void CLogEditCtrl::AppendText(const char* pszText)
@@ -199,7 +234,10 @@ void CLogEditCtrl::AppendText(const char* pszText)
     if (pszText != nullptr) {
         std::string utf8;
         m_pDecoder->Decode(pszText, std::char_traits<char>::length(pszText), utf8);
+        // Not an undo step either (see SetText).
+        SendScintilla(SCI_SETUNDOCOLLECTION, 0ul);
         SendScintilla(SCI_INSERTTEXT, static_cast<uintptr_t>(n), utf8.c_str());
+        SendScintilla(SCI_SETUNDOCOLLECTION, 1ul);
     }
     GotoEndLine();
 }
@@ -226,7 +264,12 @@ void CLogEditCtrl::SetSelectionRange(long nStart, long nEnd)
 
 void CLogEditCtrl::ClearAll()
 {
+    // Recorded, the cleared text would stay in memory: clearing is how a
+    // user lets go of what a long-running view has gathered.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0ul);
     SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1ul);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
 }
 
 void CLogEditCtrl::SetHighlightWords(const char* pszText)

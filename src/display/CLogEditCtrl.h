@@ -2,10 +2,13 @@
 
 #include "display/CCp949Decoder.h"
 #include "display/CKeywordRunFinder.h"
+#include "display/CSourceEncoding.h"
+#include "display/CUtf8Decoder.h"
 #include "framework/IPreTranslateMessage.h"
 #include "res/resource.h"
 #include "tail/ILogDisplay.h"
 
+#include <QAccessible>
 #include <Qsci/qsciscintillabase.h>
 
 #include <functional>
@@ -18,14 +21,23 @@ class QRect;
 // The text area of a tail view: one Scintilla component, configured once by
 // Create, and a short fixed sequence of component messages per operation.
 //
-// Texts cross this class as code page 949 bytes. The component itself runs in
-// UTF-8 (the Qt port draws nothing else), so this class converts at its
-// boundary: file bytes to UTF-8 on the way in, UTF-8 back to file bytes for
-// the selected text. Positions and lines are the component's own: positions
+// Texts cross this class as file bytes, code page 949 unless the view chose
+// UTF-8 (SetSourceEncoding). The component itself runs in UTF-8 (the Qt port
+// draws nothing else), so this class converts at its boundary: file bytes to
+// UTF-8 on the way in, UTF-8 back to file bytes for the selected text. Positions and lines are the component's own: positions
 // count UTF-8 bytes, so callers only hand back positions they got from here.
 // Lines given to or returned by the bookmark and caret operations count from
 // 1.
-class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTranslateMessage {
+//
+// The component tells assistive technology about every insertion with the
+// text's offset in characters, which it finds by counting from the start of
+// the document: an append to a display of 50 MB costs over a second. Those
+// notices are only asked of the component while assistive technology is
+// listening; without a listener Qt would drop them anyway.
+class CLogEditCtrl : public QsciScintillaBase,
+                     public ILogDisplay,
+                     public IPreTranslateMessage,
+                     public QAccessible::ActivationObserver {
     Q_OBJECT
 public:
     // Runs the find dialog modally and returns its result code.
@@ -48,6 +60,13 @@ public:
     void GetSelectionRange(long& nStart, long& nEnd) override;
     void SetSelectionRange(long nStart, long nEnd) override;
     void SetHighlightWords(const char* pszText) override;
+
+    // The encoding of the file bytes handed in from now on: Cp949 or Utf8
+    // (Auto is the view's business and means nothing here). Text already
+    // shown stays as it is; the next SetText starts clean in the new
+    // encoding. The last search text is carried over into it.
+    void SetSourceEncoding(ESourceEncoding eEncoding);
+    ESourceEncoding GetSourceEncoding() const { return m_eEncoding; }
 
     void ClearAll();
     // The face is kept as given; a face this machine lacks is drawn with an
@@ -82,6 +101,10 @@ public:
     // monospace face, for drawing only.
     static void SubstituteMissingFace(const QString& strFaceName);
 
+    // QAccessible::ActivationObserver: insertion and removal notices only
+    // while someone listens.
+    void accessibilityActiveChanged(bool bActive) override;
+
 protected:
     void SetupStyles();
     void paintEvent(QPaintEvent* pEvent) override;
@@ -104,7 +127,10 @@ private:
     std::string m_strLastSearch; // code page 949
     int m_nID = 0;
 
-    std::unique_ptr<ISourceDecoder> m_pDecoder;
+    CCp949Decoder m_cp949;
+    CUtf8Decoder m_utf8;
+    ESourceEncoding m_eEncoding = ESourceEncoding::Cp949;
+    ISourceDecoder* m_pDecoder = &m_cp949; // the one of m_eEncoding
     CKeywordRunFinder m_keywordRuns;
     // Stretch restyled by the lexer and not yet checked for missed keywords.
     long m_nFixFrom = -1;

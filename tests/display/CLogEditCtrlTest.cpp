@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -301,6 +303,40 @@ TEST_F(CDisplayFixture, ExposesNameTextAndSelectionToAssistiveTechnology)
     int end = -1;
     pText->selection(0, &start, &end);
     EXPECT_EQ(pText->text(start, end), QStringLiteral("오류"));
+}
+
+// The component's text notices are what it turns into insertion and removal
+// events for assistive technology. The display spares the component those
+// notices (and their cost) while nobody listens; once a screen reader starts,
+// even after the display exists, every append and removal is reported again.
+// The highlight fix-up, which watches restyling, works either way.
+TEST_F(CDisplayFixture, TextNoticesFollowWhetherAssistiveTechnologyListens)
+{
+    std::vector<std::pair<int, std::string>> heard;
+    QObject::connect(&m_ctrl, &Sci::SCN_MODIFIED, &m_ctrl,
+                     [&heard](int, int nType, const char* pszText, int nLength, int, int, int, int, int, int) {
+                         const int text = nType & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT);
+                         if (text != 0)
+                             heard.emplace_back(text, pszText != nullptr ? std::string(pszText, static_cast<std::size_t>(nLength))
+                                                                        : std::to_string(nLength));
+                     });
+    m_ctrl.SetHighlightWords(Cp949("오류").c_str());
+    m_ctrl.AppendText(Cp949("조용한 줄\n").c_str());
+    QAccessible::setActive(true);
+    m_ctrl.AppendText(Cp949("접속 오류\n").c_str());
+    m_ctrl.ClearAll();
+    QAccessible::setActive(false);
+    m_ctrl.AppendText("unheard\n");
+
+    const std::vector<std::pair<int, std::string>> expected = {
+        {Sci::SC_MOD_INSERTTEXT, "접속 오류\n"},
+        {Sci::SC_MOD_DELETETEXT, std::to_string(std::string("조용한 줄\n접속 오류\n").size())},
+    };
+    EXPECT_EQ(heard, expected);
+
+    m_ctrl.SetText(Cp949("접속 오류\n").c_str());
+    Colourise();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StyleAt(static_cast<long>(Text().find("오류"))) == 16; }, 5000));
 }
 
 } // namespace

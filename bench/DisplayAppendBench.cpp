@@ -1,0 +1,143 @@
+// AppendText of 50,000-byte chunks into a display that already holds 1, 10
+// and 100 MB, with everything an append brings on in the program: decoding,
+// the C-family lexer, word wrap, the move to the end and the repaint. The
+// floor, measured in this run, is a bare SCI_APPENDTEXT of the same UTF-8
+// bytes into an empty component with no lexer, no wrap, nothing drawn and no
+// modification notices.
+// Also reports how much resident memory each appended MB costs.
+
+#include "CLogText.h"
+#include "CProcessStats.h"
+#include "CStopwatch.h"
+#include "display/CCp949Decoder.h"
+#include "display/CLogEditCtrl.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QRect>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr size_t kChunk = 50000;
+constexpr int kChunksPerRun = 40; // about 2 MB of appends per figure
+
+// Lets the event loop do what it would after the appends (queued styling,
+// idle wrapping, paints) until a pass finds nothing left to do.
+void Settle()
+{
+    for (int quiet = 0; quiet < 3;) {
+        CStopwatch sw;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        quiet = sw.Seconds() < 50e-6 ? quiet + 1 : 0;
+    }
+}
+
+std::vector<std::string> Chunks(size_t nFirstLine)
+{
+    const std::string text = CLogText::Lines(kChunk * kChunksPerRun + kChunk, nFirstLine);
+    std::vector<std::string> chunks;
+    for (int i = 0; i < kChunksPerRun; ++i)
+        chunks.push_back(text.substr(static_cast<size_t>(i) * kChunk, kChunk));
+    return chunks;
+}
+
+double ChunksMB(const std::vector<std::string>& chunks)
+{
+    size_t n = 0;
+    for (const auto& c : chunks)
+        n += c.size();
+    return static_cast<double>(n) / (1 << 20);
+}
+
+// Fills the display to nBytes the way the reader does, in chunks.
+void FillTo(CLogEditCtrl& ctrl, size_t nBytes, size_t& nLine, size_t& nFilled)
+{
+    while (nFilled < nBytes) {
+        const size_t step = std::min<size_t>(1u << 20, nBytes - nFilled);
+        const std::string block = CLogText::Lines(step, nLine);
+        nLine += std::count(block.begin(), block.end(), '\n');
+        nFilled += block.size();
+        ctrl.AppendText(block.c_str());
+        QCoreApplication::processEvents();
+    }
+    Settle();
+}
+
+double FloorSecondsPerMB(const std::vector<std::string>& utf8Chunks, double mb)
+{
+    double best = 1e30;
+    for (int round = 0; round < 3; ++round) {
+        QsciScintillaBase bare;
+        bare.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0ul);
+        CStopwatch sw;
+        for (const auto& c : utf8Chunks)
+            bare.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(c.size()), c.c_str());
+        best = std::min(best, sw.Seconds());
+    }
+    return best / mb;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+
+    QWidget parent;
+    parent.resize(1000, 700);
+    CLogEditCtrl ctrl;
+    ctrl.Create(&parent, QRect(0, 0, 1000, 700));
+    ctrl.SetHighlightWords("ERROR");
+    parent.show();
+    Settle();
+
+    std::printf("AppendText of %zu-byte chunks, %d per figure, lexer + word wrap + caret move + repaint\n",
+                kChunk, kChunksPerRun);
+    std::printf("  %-8s %12s %12s %8s %14s\n", "holding", "ms/MB", "floor ms/MB", "ratio", "CPU ms/MB");
+
+    size_t line = 0;
+    size_t filled = 0;
+    const long rss0 = CProcessStats::ResidentBytes();
+    long rssAt1 = 0;
+    for (const size_t mbHeld : {1u, 10u, 100u}) {
+        FillTo(ctrl, static_cast<size_t>(mbHeld) << 20, line, filled);
+        if (mbHeld == 1)
+            rssAt1 = CProcessStats::ResidentBytes();
+        const auto chunks = Chunks(line);
+        CCp949Decoder decoder;
+        std::vector<std::string> utf8;
+        for (const auto& c : chunks)
+            utf8.push_back(decoder.DecodeAll(c));
+        const double mb = ChunksMB(chunks);
+
+        const double floor = FloorSecondsPerMB(utf8, mb);
+        const double cpu0 = CProcessStats::CpuSeconds();
+        CStopwatch sw;
+        for (const auto& c : chunks) {
+            ctrl.AppendText(c.c_str());
+            QCoreApplication::processEvents();
+        }
+        Settle();
+        const double secs = sw.Seconds() / mb;
+        const double cpu = (CProcessStats::CpuSeconds() - cpu0) / mb;
+        filled += static_cast<size_t>(mb * (1 << 20));
+        line += kChunksPerRun * kChunk / 100;
+        std::printf("  %5zu MB %12.2f %12.2f %8.1f %14.2f\n", static_cast<size_t>(mbHeld), secs * 1e3, floor * 1e3,
+                    secs / floor, cpu * 1e3);
+    }
+    const long rssEnd = CProcessStats::ResidentBytes();
+    const double grownMB = static_cast<double>(filled - (1u << 20)) / (1 << 20);
+    std::printf("Resident memory: %.0f MB before text, %.0f MB at 1 MB, %.0f MB at %.0f MB of file bytes\n",
+                rss0 / 1048576.0, rssAt1 / 1048576.0, rssEnd / 1048576.0, filled / 1048576.0);
+    std::printf("  growth per MB appended: %.2f MB\n", (rssEnd - rssAt1) / 1048576.0 / grownMB);
+    return 0;
+}
