@@ -2,8 +2,13 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__linux__)
+#include <linux/fs.h>
+#endif
 
 CPosixFileAccess::~CPosixFileAccess()
 {
@@ -15,7 +20,9 @@ bool CPosixFileAccess::Open(const std::string& path, SInfo& info)
     Close();
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
     // writer and freeze the window. A FIFO, directory or device is refused
-    // right after the open, so the flag only has to go before a read.
+    // right after the open. The flag stays for the reads: some files that
+    // call themselves regular (/proc/kmsg) make a blocking read wait for
+    // data that may never come.
     int fd;
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -28,10 +35,19 @@ bool CPosixFileAccess::Open(const std::string& path, SInfo& info)
         return false;
     }
     m_fd = fd;
-    m_bNonBlocking = true;
     info.size = static_cast<int64_t>(st.st_size);
     info.device = static_cast<uint64_t>(st.st_dev);
     info.inode = static_cast<uint64_t>(st.st_ino);
+    info.generation = 0;
+#if defined(FS_IOC_GETVERSION)
+    // A file system may hand a freed inode number straight to the next new
+    // file (ext4 does), so a file deleted and recreated between two reads
+    // can come back under the same number; its generation tells them apart.
+    // Where there is none, the number alone has to do.
+    long generation = 0;
+    if (::ioctl(fd, FS_IOC_GETVERSION, &generation) == 0)
+        info.generation = static_cast<uint64_t>(generation);
+#endif
     return true;
 }
 
@@ -56,19 +72,15 @@ bool CPosixFileAccess::Read(char* buffer, size_t count, size_t& got)
     got = 0;
     if (m_fd < 0)
         return false;
-    if (m_bNonBlocking) {
-        // Regular files ignore the flag on most file systems, but not on all
-        // (network and user-space ones may honour it): read blocking.
-        const int flags = ::fcntl(m_fd, F_GETFL);
-        if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-            return false;
-        m_bNonBlocking = false;
-    }
     while (got < count) {
         const ssize_t n = ::read(m_fd, buffer + got, count - got);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            // Nothing more for now: what was read counts, the rest comes
+            // with a later tick.
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                break;
             return false;
         }
         if (n == 0)
@@ -84,5 +96,4 @@ void CPosixFileAccess::Close()
         ::close(m_fd);
         m_fd = -1;
     }
-    m_bNonBlocking = false;
 }

@@ -18,5 +18,4 @@ class CPosixFileAccess : public IFileAccess {
 
   private:
     int m_fd = -1;
-    bool m_bNonBlocking = false;
 };

@@ -9,15 +9,20 @@
 // with the program that writes it.
 class IFileAccess {
   public:
-    // What one status query of an open file tells. Device and inode together
-    // name the file itself, so a file renamed away and recreated under the
-    // same path is told apart from the one read before.
+    // What one status query of an open file tells. Device, inode and the
+    // inode's generation (0 where the file system keeps none) together name
+    // the file itself, so a file renamed away or deleted and recreated under
+    // the same path is told apart from the one read before.
     struct SInfo {
         int64_t size = 0;
         uint64_t device = 0;
         uint64_t inode = 0;
+        uint64_t generation = 0;
 
-        bool SameFile(const SInfo& other) const { return device == other.device && inode == other.inode; }
+        bool SameFile(const SInfo& other) const
+        {
+            return device == other.device && inode == other.inode && generation == other.generation;
+        }
     };
 
     virtual ~IFileAccess() = default;
