@@ -159,8 +159,31 @@ class Skarvo:
         self.xdo("mousemove", "--window", w, str(x), str(y))
         self.xdo("click", "1")
 
+    def double_click(self, x, y):
+        """Double-clicks at (x, y) in the main window's coordinates."""
+        w = self.main_window()
+        self.xdo("mousemove", "--window", w, str(x), str(y))
+        self.xdo("click", "--repeat", "2", "--delay", "60", "1")
+
+    def window_named(self, name):
+        """A visible top-level window of the program with exactly this title."""
+        for w in self.windows():
+            if self.title(w) == name:
+                return w
+        return None
+
     def screenshot(self, path):
         subprocess.run(["import", "-window", "root", path], env=self.env(), check=True, timeout=30)
+
+    def pixels(self, x, y, width, height):
+        """The screen's pixels in a rectangle given in the main window's
+        coordinates, as rows of (r, g, b)."""
+        wx, wy, _, _ = self.geometry()
+        raw = subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{wx + x}+{wy + y}",
+                              "-depth", "8", "rgb:-"], env=self.env(), check=True, capture_output=True,
+                             timeout=30).stdout
+        return [[tuple(raw[(row * width + col) * 3:(row * width + col) * 3 + 3]) for col in range(width)]
+                for row in range(height)]
 
     # -- clipboard ------------------------------------------------------
     def clipboard(self):
@@ -170,6 +193,13 @@ class Skarvo:
 
     def clear_clipboard(self):
         subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], env=self.env(), timeout=10)
+
+    def set_clipboard(self, text):
+        """Puts text on the clipboard, as another program would (xclip stays
+        behind as its owner until something else takes it)."""
+        subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode("utf-8"), env=self.env(),
+                       timeout=10, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: self.clipboard() == text, f"clipboard {text!r}", timeout=5)
 
     def display_text(self):
         """What the display shows, as the user would get it: select all, copy."""
