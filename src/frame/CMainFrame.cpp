@@ -432,6 +432,11 @@ std::string CMainFrame::GetFilterText() const
     return m_pFilterEdit != nullptr ? ToCodePage949(m_pFilterEdit->text()) : std::string();
 }
 
+std::string CMainFrame::GetFilterTextUtf8() const
+{
+    return m_pFilterEdit != nullptr ? m_pFilterEdit->text().toStdString() : std::string();
+}
+
 int CMainFrame::GetFilterContextCount() const
 {
     return m_pCountSpin != nullptr ? m_pCountSpin->GetPos() : 0;

@@ -39,6 +39,8 @@ public:
     // Host requests of the tail views.
     int IsFilterEnabled() const override;
     std::string GetFilterText() const override;
+    // The typed text itself, for views that read UTF-8.
+    std::string GetFilterTextUtf8() const override;
     int GetFilterContextCount() const override;
     void SetFileSizeText(std::string text) override;
 

@@ -56,6 +56,9 @@ constexpr int WM_USER = 0x0400;
 constexpr int WM_APP = 0x8000;
 constexpr int WM_RELOAD_TAIL = WM_USER + 1; // 1025
 constexpr int WM_GETTABTEXT = WM_APP + 234; // 33002
+// Asks a child window (or its view) for a note to add to its tab's tooltip,
+// answered in the message's text; the strip does without when none comes.
+constexpr int WM_GETTABTIP = WM_APP + 236; // 33004
 
 // The framework's standard commands
 constexpr int ID_FILE_NEW = 57600;

@@ -3,6 +3,7 @@
 #include "settings/CFontPickerCombo.h"
 #include "settings/CSetupFieldRules.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -71,6 +72,12 @@ CDlgSetup::CDlgSetup(QWidget* parent) : QDialog(parent), m_strFaceName(QStringLi
     m_pFontSize = MakeEdit(pGroup, IDC_FONTSIZE, 4, QStringLiteral("폰트크기 (pt)"));
     AcceptDigitsOnly(m_pFontSize);
 
+    // Below the font group: how the file's bytes are read.
+    m_pEncoding = new QComboBox(this);
+    m_pEncoding->setObjectName(QStringLiteral("IDC_%1").arg(IDC_ENCODING));
+    m_pEncoding->setAccessibleName(QStringLiteral("인코딩"));
+    m_pEncoding->addItems({QStringLiteral("CP949"), QStringLiteral("UTF-8"), QStringLiteral("자동")});
+
     auto* pTop = new QGridLayout;
     pTop->addWidget(MakeLabel(QStringLiteral("갱신 주기 :"), m_pInterval, this), 0, 0);
     pTop->addWidget(m_pInterval, 0, 1);
@@ -88,6 +95,12 @@ CDlgSetup::CDlgSetup(QWidget* parent) : QDialog(parent), m_strFaceName(QStringLi
     pFont->addWidget(MakeLabel(QStringLiteral("pt"), nullptr, pGroup), 1, 2);
     pFont->setColumnStretch(3, 1);
 
+    // Laid out like the rows above the group, its label indented as theirs.
+    auto* pEncodingRow = new QGridLayout;
+    pEncodingRow->addWidget(MakeLabel(QStringLiteral("인코딩 :"), m_pEncoding, this), 0, 0);
+    pEncodingRow->addWidget(m_pEncoding, 0, 1);
+    pEncodingRow->setColumnStretch(2, 1);
+
     auto* pButtons = new QHBoxLayout;
     pButtons->addStretch(1);
     pButtons->addWidget(m_pOk);
@@ -97,6 +110,7 @@ CDlgSetup::CDlgSetup(QWidget* parent) : QDialog(parent), m_strFaceName(QStringLi
     auto* pMain = new QVBoxLayout(this);
     pMain->addLayout(pTop);
     pMain->addWidget(pGroup);
+    pMain->addLayout(pEncodingRow);
     pMain->addLayout(pButtons);
     pMain->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -105,6 +119,7 @@ CDlgSetup::CDlgSetup(QWidget* parent) : QDialog(parent), m_strFaceName(QStringLi
     QWidget::setTabOrder(m_pInterval, m_pBufferSize);
     QWidget::setTabOrder(m_pBufferSize, m_pFontCombo);
     QWidget::setTabOrder(m_pFontCombo, m_pFontSize);
+    QWidget::setTabOrder(m_pFontSize, m_pEncoding);
 
     connect(m_pOk, &QPushButton::clicked, this, &CDlgSetup::accept);
     connect(m_pCancel, &QPushButton::clicked, this, &CDlgSetup::reject);
@@ -120,6 +135,7 @@ bool CDlgSetup::UpdateData(bool bSaveAndValidate)
         m_pInterval->setText(QString::fromStdString(CSetupFieldRules::FormatInterval(m_fInterval)));
         m_pBufferSize->setText(QString::number(m_nBufferSize));
         m_pFontSize->setText(QString::number(m_nFontSize));
+        m_pEncoding->setCurrentIndex(m_nEncoding >= 0 && m_nEncoding < m_pEncoding->count() ? m_nEncoding : 0);
         return true;
     }
 
@@ -132,6 +148,9 @@ bool CDlgSetup::UpdateData(bool bSaveAndValidate)
     m_nFontSize = result.values.nFontSize;
     switch (result.eFailed) {
     case CSetupFieldRules::FieldNone:
+        // A choice from a list cannot be wrong; it is read last, after the
+        // fields that can.
+        m_nEncoding = m_pEncoding->currentIndex();
         return true;
     case CSetupFieldRules::FieldInterval:
         FailOn(m_pInterval, QString::fromStdString(result.strMessage));

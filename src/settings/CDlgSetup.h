@@ -4,6 +4,7 @@
 #include <QString>
 
 class CFontPickerCombo;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,7 +18,13 @@ class CDlgSetup : public QDialog {
     Q_OBJECT
 public:
     enum { IDD = 130 };
-    enum { IDC_INTERVAL = 1000, IDC_BUFFERSIZE = 1001, IDC_FONTNAME = 1002, IDC_FONTSIZE = 1003 };
+    enum {
+        IDC_INTERVAL = 1000,
+        IDC_BUFFERSIZE = 1001,
+        IDC_FONTNAME = 1002,
+        IDC_FONTSIZE = 1003,
+        IDC_ENCODING = 1004
+    };
 
     explicit CDlgSetup(QWidget* parent = nullptr);
     ~CDlgSetup() override;
@@ -31,6 +38,9 @@ public:
     int m_nBufferSize = 0;
     // Display font size in points.
     int m_nFontSize = 9;
+    // Row of the encoding combo: 0 "CP949", 1 "UTF-8", 2 "자동". Any other
+    // value shows as CP949.
+    int m_nEncoding = 0;
 
     // Moves the members into the controls (false) or reads the controls back
     // with their checks (true). Reading stops at the first bad field: its
@@ -63,5 +73,6 @@ private:
     QLineEdit* m_pInterval;
     QLineEdit* m_pBufferSize;
     QLineEdit* m_pFontSize;
+    QComboBox* m_pEncoding;
     bool m_bInitialised = false;
 };

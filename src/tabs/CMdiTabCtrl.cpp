@@ -4,6 +4,7 @@
 #include "framework/CMDIChildWnd.h"
 #include "framework/CMDIFrameWnd.h"
 #include "framework/CMessageEvent.h"
+#include "framework/CView.h"
 #include "tabs/CMdiClientHook.h"
 #include "tabs/CTabTitle.h"
 #include "tabs/TabStyles.h"
@@ -292,6 +293,24 @@ QString CMdiTabCtrl::GetTabText(QWidget* pWnd) const
     return strText;
 }
 
+QString CMdiTabCtrl::GetTabToolTip(QWidget* pWnd, const QString& strRaw) const
+{
+    if (pWnd == nullptr)
+        return strRaw;
+    // The view knows how it reads its file; the frame may speak for it.
+    CMessageEvent query(WM_GETTABTIP, 0, 0);
+    QCoreApplication::sendEvent(pWnd, &query);
+    if (query.m_lResult == 0) {
+        if (auto* pChild = qobject_cast<CMDIChildWnd*>(pWnd)) {
+            if (QWidget* pView = pChild->GetActiveView())
+                QCoreApplication::sendEvent(pView, &query);
+        }
+    }
+    if (query.m_lResult == 0 || query.m_strResult.isEmpty())
+        return strRaw;
+    return strRaw + QStringLiteral(" — ") + query.m_strResult;
+}
+
 void CMdiTabCtrl::UpdateTabs()
 {
     CMDIFrameWnd* pFrame = GetMainFrame();
@@ -332,9 +351,11 @@ void CMdiTabCtrl::UpdateTabs()
                     m_pTabBar->setTabText(nIndex, strText);
                     bChanged = true;
                 }
-                // The full path, for telling files of the same name apart.
-                if (m_pTabBar->tabToolTip(nIndex) != strRaw)
-                    m_pTabBar->setTabToolTip(nIndex, strRaw);
+                // The full path, for telling files of the same name apart,
+                // and how the file is read.
+                const QString strTip = GetTabToolTip(pWnd, strRaw);
+                if (m_pTabBar->tabToolTip(nIndex) != strTip)
+                    m_pTabBar->setTabToolTip(nIndex, strTip);
             } else if (nIndex >= 0) {
                 DeleteItem(nIndex);
                 bChanged = true;
@@ -363,7 +384,7 @@ void CMdiTabCtrl::InsertNewTab(QMdiSubWindow* pWnd, const QString& strText, cons
         m_pTabBar->insertTab(nIndex, nImage >= 0 ? m_imageList[static_cast<size_t>(nImage)] : QIcon(),
                              strText);
     }
-    m_pTabBar->setTabToolTip(nIndex, strRaw);
+    m_pTabBar->setTabToolTip(nIndex, GetTabToolTip(pWnd, strRaw));
     m_arrEntries.push_back(TabEntry{strText, QString::fromLatin1(pWnd->metaObject()->className()), pWnd});
 }
 

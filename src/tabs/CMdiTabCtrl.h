@@ -75,6 +75,9 @@ class CMdiTabCtrl : public QWidget {
     // The raw text for a window's tab: its answer to WM_GETTABTEXT, else its
     // active document's title, else its caption.
     QString GetTabText(QWidget* pWnd) const;
+    // The tooltip of a window's tab: the raw text (the full path), then the
+    // note the window or its view gives in answer to WM_GETTABTIP, if any.
+    QString GetTabToolTip(QWidget* pWnd, const QString& strRaw) const;
 
     // Posts one update request to the strip; it runs after whatever is
     // being done now has finished.

@@ -21,6 +21,19 @@ namespace {
 const QString kSetup = QStringLiteral("SETUP");
 const QString kDefaultFont = QStringLiteral("굴림체");
 
+// The settings dialog's encoding row, as the view's choice.
+ESourceEncoding EncodingOfRow(int nRow)
+{
+    switch (nRow) {
+    case static_cast<int>(ESourceEncoding::Utf8):
+        return ESourceEncoding::Utf8;
+    case static_cast<int>(ESourceEncoding::Auto):
+        return ESourceEncoding::Auto;
+    default:
+        return ESourceEncoding::Cp949;
+    }
+}
+
 } // namespace
 
 int CPelmoraView::CHostProxy::IsFilterEnabled() const
@@ -32,7 +45,15 @@ int CPelmoraView::CHostProxy::IsFilterEnabled() const
 std::string CPelmoraView::CHostProxy::GetFilterText() const
 {
     ITailHost* host = m_view.Host();
-    return host != nullptr ? host->GetFilterText() : std::string();
+    if (host == nullptr)
+        return std::string();
+    return m_view.m_eEffective == ESourceEncoding::Utf8 ? host->GetFilterTextUtf8() : host->GetFilterText();
+}
+
+std::string CPelmoraView::CHostProxy::GetFilterTextUtf8() const
+{
+    ITailHost* host = m_view.Host();
+    return host != nullptr ? host->GetFilterTextUtf8() : std::string();
 }
 
 int CPelmoraView::CHostProxy::GetFilterContextCount() const
@@ -83,6 +104,8 @@ CPelmoraView::CPelmoraView(QWidget* pParent) : CView(pParent)
     MapCommand(ID_TAIL_STOP, [this] { OnTailStop(); });
     MapUpdate(ID_TAIL_START, [this](CCmdUI& ui) { ui.Enable(m_bDisplayCreated && !m_bRunning); });
     MapUpdate(ID_TAIL_STOP, [this](CCmdUI& ui) { ui.Enable(m_bDisplayCreated && m_bRunning); });
+
+    m_reader.SetLoadedHook([this](std::string_view bytes, bool bCutAtStart) { OnTailLoaded(bytes, bCutAtStart); });
 }
 
 CPelmoraView::~CPelmoraView()
@@ -147,6 +170,9 @@ void CPelmoraView::OnInitialUpdate()
     if (m_strFontName.isEmpty())
         m_strFontName = kDefaultFont;
     m_nFontSize = CTailProfile::SanitizeFontSize(readInt("FONTSIZE", CTailProfile::kFontSizeDefault));
+    // Absent or unreadable means code page 949, as before the choice existed.
+    SetEncodingChoice(CSourceEncoding::FromStored(
+        profile != nullptr ? profile->GetProfileString(kSetup, "ENCODING", QString()).toStdString() : std::string()));
 
     m_wndLog.SetFontName(m_strFontName);
     m_wndLog.SetFontSize(m_nFontSize);
@@ -161,6 +187,31 @@ void CPelmoraView::OnInitialUpdate()
     const int interval = CTailProfile::ClampInterval(readInt("INTERVAL", CTailProfile::kIntervalDefault));
     m_fInterval = CTailProfile::IntervalSeconds(interval);
     m_timers.SetTimer(ID_TIMER_POLL, interval);
+}
+
+void CPelmoraView::SetEncodingChoice(ESourceEncoding eChoice)
+{
+    m_eEncoding = eChoice;
+    // Automatic keeps reading as it did until the next full load decides.
+    if (eChoice != ESourceEncoding::Auto)
+        SetEffectiveEncoding(eChoice);
+}
+
+void CPelmoraView::SetEffectiveEncoding(ESourceEncoding eEffective)
+{
+    m_eEffective = eEffective;
+    m_wndLog.SetSourceEncoding(eEffective);
+}
+
+void CPelmoraView::OnTailLoaded(std::string_view bytes, bool bCutAtStart)
+{
+    if (m_eEncoding == ESourceEncoding::Auto)
+        SetEffectiveEncoding(CSourceEncoding::Detect(bytes, bCutAtStart));
+}
+
+QString CPelmoraView::GetEncodingText() const
+{
+    return QString::fromUtf8(CSourceEncoding::Describe(m_eEncoding, m_eEffective));
 }
 
 void CPelmoraView::LoadTail()
@@ -221,6 +272,7 @@ void CPelmoraView::OnSetup()
     dlg.m_nBufferSize = m_reader.GetBufferSize();
     dlg.SetFaceName(m_strFontName);
     dlg.m_nFontSize = m_nFontSize;
+    dlg.m_nEncoding = static_cast<int>(m_eEncoding);
 
     const int result = m_fnRunSetup ? m_fnRunSetup(dlg) : dlg.exec();
     if (result != QDialog::Accepted)
@@ -235,6 +287,8 @@ void CPelmoraView::OnSetup()
         profile->WriteProfileInt(kSetup, "BUFFERSIZE", dlg.m_nBufferSize);
         profile->WriteProfileString(kSetup, "FONTNAME", dlg.GetFaceName());
         profile->WriteProfileInt(kSetup, "FONTSIZE", dlg.m_nFontSize);
+        profile->WriteProfileString(kSetup, "ENCODING",
+                                    QString::fromUtf8(CSourceEncoding::ToStored(EncodingOfRow(dlg.m_nEncoding))));
         profile->Flush();
     }
 
@@ -249,6 +303,14 @@ void CPelmoraView::OnSetup()
     m_timers.KillTimer(ID_TIMER_POLL);
     if (m_bRunning)
         m_timers.SetTimer(ID_TIMER_POLL, CTailProfile::PeriodMs(m_fInterval));
+
+    // The shown text was decoded the old way; a full load reads it again in
+    // the new one (and lets the automatic choice look at the bytes).
+    const ESourceEncoding eChoice = EncodingOfRow(dlg.m_nEncoding);
+    if (eChoice != m_eEncoding) {
+        SetEncodingChoice(eChoice);
+        LoadTail();
+    }
 }
 
 bool CPelmoraView::PreTranslateMessage(QKeyEvent* pEvent)
@@ -264,6 +326,14 @@ bool CPelmoraView::event(QEvent* pEvent)
     if (pEvent->type() == static_cast<QEvent::Type>(WM_RELOAD_TAIL)) {
         LoadTail();
         static_cast<CMessageEvent*>(pEvent)->m_lResult = 1;
+        return true;
+    }
+    if (pEvent->type() == static_cast<QEvent::Type>(WM_GETTABTIP)) {
+        // The tab names the file; how its bytes are read is worth a look
+        // when Korean text shows wrong.
+        auto* pMessage = static_cast<CMessageEvent*>(pEvent);
+        pMessage->m_strResult = GetEncodingText();
+        pMessage->m_lResult = 1;
         return true;
     }
     return CView::event(pEvent);

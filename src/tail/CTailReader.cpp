@@ -66,6 +66,8 @@ void CTailReader::LoadTail()
         return;
     }
     m_nReadPos = start + static_cast<int64_t>(read);
+    if (m_fnLoaded)
+        m_fnLoaded(std::string_view(m_pReadBuf.get(), read), start > 0);
 
     // The highlight words follow the filter text on every full load, whether
     // or not the filter is on.

@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class ILogDisplay;
 class ITailHost;
@@ -21,6 +23,13 @@ class CTailReader {
     CTailReader& operator=(const CTailReader&) = delete;
 
     void SetPath(std::string path) { m_strPath = std::move(path); }
+
+    // Called by every full load with the bytes it has just read, before the
+    // host is asked for the filter text and before anything is shown: the
+    // place to decide how those bytes are to be read. bCutAtStart says the
+    // bytes start inside the file, so their first character may be cut.
+    using LoadedHook = std::function<void(std::string_view bytes, bool bCutAtStart)>;
+    void SetLoadedHook(LoadedHook fnHook) { m_fnLoaded = std::move(fnHook); }
     const std::string& GetPath() const { return m_strPath; }
 
     // Makes both buffers hold nBufferSize + 1 bytes. They are replaced only
@@ -64,6 +73,7 @@ class CTailReader {
     ILogDisplay& m_display;
     IFileAccess& m_file;
     std::string m_strPath;
+    LoadedHook m_fnLoaded;
 
     int64_t m_nReadPos = 0;
     int m_nBufferSize = 0;

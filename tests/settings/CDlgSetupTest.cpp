@@ -3,7 +3,9 @@
 #include "QtPrinters.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontDatabase>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -77,18 +79,19 @@ TEST_F(DlgSetupTest, TabOrderStartsAtOk)
     Open();
     QStringList order;
     QWidget* w = Button("IDOK");
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 8; ++i) {
         order << w->objectName();
         do
             w = w->nextInFocusChain();
         while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled());
     }
-    EXPECT_EQ(order, (QStringList{"IDOK", "IDCANCEL", "IDC_1000", "IDC_1001", "IDC_1002", "IDC_1003", "IDOK"}));
+    EXPECT_EQ(order, (QStringList{"IDOK", "IDCANCEL", "IDC_1000", "IDC_1001", "IDC_1002", "IDC_1003", "IDC_1004",
+                                  "IDOK"}));
 
     // And the Tab key walks the same way.
     QTRY_VERIFY_WITH_TIMEOUT(m_dlg.isActiveWindow(), 5000);
     QStringList typed{QApplication::focusWidget()->objectName()};
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         typed << QApplication::focusWidget()->objectName();
     }
@@ -104,7 +107,56 @@ TEST_F(DlgSetupTest, LabelsAreBuddiesAndControlsHaveNames)
     for (QLabel* label : m_dlg.findChildren<QLabel*>())
         if (label->buddy())
             ++buddies;
-    EXPECT_EQ(buddies, 4);
+    EXPECT_EQ(buddies, 5);
+}
+
+TEST_F(DlgSetupTest, EncodingRowSitsBelowTheFontGroupAndExchangesItsRow)
+{
+    auto* combo = m_dlg.findChild<QComboBox*>(QStringLiteral("IDC_1004"));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->accessibleName(), QStringLiteral("인코딩"));
+    QLabel* label = nullptr;
+    for (QLabel* l : m_dlg.findChildren<QLabel*>())
+        if (l->buddy() == combo)
+            label = l;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("인코딩 :"));
+
+    m_dlg.m_nEncoding = 2;
+    Open();
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("CP949"));
+    EXPECT_EQ(combo->itemText(1), QStringLiteral("UTF-8"));
+    EXPECT_EQ(combo->itemText(2), QStringLiteral("자동"));
+    EXPECT_EQ(combo->currentIndex(), 2);
+
+    // Below the group box, its label lined up with the labels above it.
+    auto* group = m_dlg.findChild<QGroupBox*>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_GE(combo->geometry().top(), group->geometry().bottom());
+    EXPECT_LT(combo->geometry().bottom(), Button("IDOK")->geometry().top());
+    for (QLabel* l : m_dlg.findChildren<QLabel*>()) {
+        if (l->text() == QStringLiteral("갱신 주기 :")) {
+            EXPECT_EQ(label->geometry().left(), l->geometry().left());
+        }
+    }
+
+    // Read only when the fields before it pass.
+    combo->setCurrentIndex(1);
+    Edit(1000)->setText(QStringLiteral("99"));
+    m_dlg.accept();
+    EXPECT_EQ(m_dlg.m_nEncoding, 2);
+    Edit(1000)->setText(QStringLiteral("2"));
+    m_dlg.accept();
+    EXPECT_EQ(m_dlg.m_nEncoding, 1);
+    EXPECT_EQ(m_dlg.result(), QDialog::Accepted);
+}
+
+TEST_F(DlgSetupTest, EncodingRowOutOfRangeShowsCodePage949)
+{
+    m_dlg.m_nEncoding = 7;
+    Open();
+    EXPECT_EQ(m_dlg.findChild<QComboBox*>(QStringLiteral("IDC_1004"))->currentIndex(), 0);
 }
 
 TEST_F(DlgSetupTest, OkChecksTheFieldsInOrder)

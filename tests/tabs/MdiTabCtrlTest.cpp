@@ -62,6 +62,25 @@ class CAnsweringChild : public CMDIChildWnd {
     }
 };
 
+// A view that tells how it reads its file, as the tail view does.
+class CNotingView : public CView {
+    Q_OBJECT
+  public:
+    QString m_strNote;
+
+  protected:
+    bool event(QEvent* pEvent) override
+    {
+        if (pEvent->type() == static_cast<QEvent::Type>(WM_GETTABTIP)) {
+            auto* msg = static_cast<CMessageEvent*>(pEvent);
+            msg->m_strResult = m_strNote;
+            msg->m_lResult = 1;
+            return true;
+        }
+        return CView::event(pEvent);
+    }
+};
+
 // Holds the hook as a member and opens dropped files, as the main frame does.
 class CTestFrame : public CMDIFrameWnd {
     Q_OBJECT
@@ -355,6 +374,34 @@ TEST_F(MdiTabStripTest, TabTextComesFromTheAnswerThenDocumentThenCaption)
     answering->m_strAnswer.clear();
     EXPECT_EQ(Tabs().GetTabText(answering), QStringLiteral("/logs/document.log"));
     EXPECT_EQ(Tabs().GetTabText(nullptr), QString());
+}
+
+TEST_F(MdiTabStripTest, TooltipAddsTheNoteOfTheChildsView)
+{
+    auto doc = std::make_unique<CTestDoc>();
+    doc->SetTitle(QStringLiteral("/var/log/x.log"));
+    auto* view = new CNotingView;
+    view->m_strNote = QStringLiteral("자동 (UTF-8)");
+    view->AttachDocument(doc.get());
+    auto* noted = new CTestChild;
+    noted->SetView(view);
+    m_docs.push_back(std::move(doc));
+    m_pFrame->AddChild(noted);
+    noted->ActivateFrame(SW_SHOWNORMAL);
+    CTestChild* plain = OpenAndSettle(QStringLiteral("/var/log/plain.log"));
+
+    ASSERT_TRUE(WaitFor([&] { return Tabs().FindTab(noted) >= 0; }));
+    EXPECT_EQ(Tabs().GetTabBar()->tabToolTip(Tabs().FindTab(noted)), QStringLiteral("/var/log/x.log — 자동 (UTF-8)"));
+    // A view without a note leaves the path alone.
+    EXPECT_EQ(Tabs().GetTabBar()->tabToolTip(Tabs().FindTab(plain)), QStringLiteral("/var/log/plain.log"));
+
+    // A note that changes (automatic decided again) reaches the tooltip on
+    // a later pass; the tab's text stays the file name.
+    view->m_strNote = QStringLiteral("자동 (CP949)");
+    EXPECT_TRUE(WaitFor([&] {
+        return Tabs().GetTabBar()->tabToolTip(Tabs().FindTab(noted)) == QStringLiteral("/var/log/x.log — 자동 (CP949)");
+    }));
+    EXPECT_EQ(Tabs().GetItemText(Tabs().FindTab(noted)), QStringLiteral("x.log"));
 }
 
 TEST_F(MdiTabStripTest, ChildrenWithTheSameIconShareOneImage)
