@@ -53,7 +53,17 @@ QString CShellOpenServer::ServerPath() const
 
 void CShellOpenServer::OnNewConnection()
 {
-    while (QLocalSocket* pSocket = m_pServer->nextPendingConnection()) {
+    while (m_nClients < kMaxClients) {
+        QLocalSocket* pSocket = m_pServer->nextPendingConnection();
+        if (pSocket == nullptr)
+            break;
+        // Every path below ends in deleteLater, at the latest when the read
+        // timer fires; then the next waiting client is taken.
+        ++m_nClients;
+        connect(pSocket, &QObject::destroyed, this, [this] {
+            --m_nClients;
+            QMetaObject::invokeMethod(this, &CShellOpenServer::OnNewConnection, Qt::QueuedConnection);
+        });
         connect(pSocket, &QLocalSocket::disconnected, pSocket, &QObject::deleteLater);
         if (!CSocketLocation::IsSameUserPeer(static_cast<int>(pSocket->socketDescriptor()))) {
             pSocket->abort();

@@ -27,6 +27,11 @@ public:
 
     // How long a client may take to send its whole request.
     static constexpr int kReadTimeoutMs = 3000;
+    // How many clients are served at once. Each holds a descriptor; the rest
+    // wait in the listen queue, so a flood of clients that never finish
+    // cannot use up the process's descriptors (and with them the reads of
+    // the followed files, and this server's own accept).
+    static constexpr int kMaxClients = 32;
 
 signals:
     void openRequested(const QStringList& paths);
@@ -36,4 +41,5 @@ private:
     void OnReadyRead(QLocalSocket* pSocket);
 
     QLocalServer* m_pServer;
+    int m_nClients = 0;
 };
