@@ -6,7 +6,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("skarvo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kr.trovanik.Skarvo"));
     CPelmoraApp theApp([] { return new CPelmoraView; });
     if (!theApp.InitInstance())
         return theApp.HandedOver() ? 0 : 1;
