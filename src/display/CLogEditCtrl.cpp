@@ -2,6 +2,7 @@
 
 #include "display/CDlgFind.h"
 
+#include <QAccessibleInterface>
 #include <QFont>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -555,8 +556,19 @@ void CLogEditCtrl::StyleVisibleText()
     ApplyKeywordFixups();
 }
 
+void CLogEditCtrl::DropUnheardAccessibleInterface()
+{
+    if (QAccessible::isActive())
+        return;
+    if (QAccessibleInterface* pAcc = QAccessible::queryAccessibleInterface(this))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(pAcc));
+}
+
 void CLogEditCtrl::paintEvent(QPaintEvent* pEvent)
 {
+    // The component reports the caret to its accessible interface while
+    // painting; without a listener there is nobody to report to.
+    DropUnheardAccessibleInterface();
     StyleVisibleText();
     QsciScintillaBase::paintEvent(pEvent);
 }

@@ -29,11 +29,13 @@ class QRect;
 // Lines given to or returned by the bookmark and caret operations count from
 // 1.
 //
-// The component tells assistive technology about every insertion with the
-// text's offset in characters, which it finds by counting from the start of
-// the document: an append to a display of 50 MB costs over a second. Those
-// notices are only asked of the component while assistive technology is
-// listening; without a listener Qt would drop them anyway.
+// The component tells assistive technology about every insertion and every
+// caret move with the offset in characters, which it finds by counting from
+// the start of the text: an append or a repaint after the caret moved costs
+// over a second on a display of 50 MB. While no assistive technology
+// listens (Qt would drop those notices anyway) the display spares it that:
+// it asks for no text notices, and it lets go of its accessible interface
+// before painting; Qt makes a new one whenever one is asked for.
 class CLogEditCtrl : public QsciScintillaBase,
                      public ILogDisplay,
                      public IPreTranslateMessage,
@@ -119,6 +121,7 @@ private:
     // text styled since the last call.
     void ApplyKeywordFixups();
     void StyleVisibleText();
+    void DropUnheardAccessibleInterface();
     void GotoEndLine();
     void TakeFocus();
 

@@ -292,6 +292,10 @@ TEST_F(CDisplayFixture, ExposesNameTextAndSelectionToAssistiveTechnology)
 {
     m_ctrl.SetText(Cp949("접속 오류").c_str());
     m_ctrl.SetSelectionRange(7, 13);
+    // Painting lets go of an interface nobody listens to; asking again must
+    // give a working one.
+    m_parent.show();
+    m_ctrl.repaint();
     QAccessibleInterface* pAcc = QAccessible::queryAccessibleInterface(&m_ctrl);
     ASSERT_NE(pAcc, nullptr);
     EXPECT_EQ(pAcc->text(QAccessible::Name), QStringLiteral("로그 표시"));
