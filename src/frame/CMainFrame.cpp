@@ -528,9 +528,11 @@ void CMainFrame::changeEvent(QEvent* pEvent)
 
 bool CMainFrame::event(QEvent* pEvent)
 {
+    // The type first: a deferred delete (the frame closes with
+    // WA_DeleteOnClose) ends in the base's handler with this frame gone.
+    const QEvent::Type type = pEvent->type();
     const bool bResult = CMDIFrameWnd::event(pEvent);
-    if (m_bFitFrame && (pEvent->type() == QEvent::Move || pEvent->type() == QEvent::Resize ||
-                        pEvent->type() == QEvent::Show)) {
+    if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) && m_bFitFrame) {
         const QSize extra = frameGeometry().size() - size();
         if (extra.width() > 0 || extra.height() > 0) {
             // The stored size was the outer one; take the decoration off once.

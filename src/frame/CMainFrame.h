@@ -90,6 +90,13 @@ private:
     void UpdateFrameTitle();
     static CProfileStore* Profile();
 
+    // event() and changeEvent() read these while the bars below are being
+    // built (each child added sends the frame an event), so they come first.
+    // The stored rectangle is the outer one; the frame's decoration is only
+    // known once the window manager has framed the window.
+    bool m_bFitFrame = false;
+    bool m_bDestroyed = false;
+
     CCtrlStatusBar m_wndStatusBar;
     QToolBar m_wndMainBar;
     QToolBar m_wndTopmostBar;
@@ -103,8 +110,4 @@ private:
     int m_nMenuResource = 0;
     std::map<int, std::vector<QMenu*>> m_menus; // menu resource -> its popups
     QMetaObject::Connection m_titleConnection;
-    // The stored rectangle is the outer one; the frame's decoration is only
-    // known once the window manager has framed the window.
-    bool m_bFitFrame = false;
-    bool m_bDestroyed = false;
 };

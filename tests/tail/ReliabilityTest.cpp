@@ -655,6 +655,10 @@ TEST_F(ReliabilityTest, ThousandLinesASecondKeepsUpAndMemoryFollowsTheShownText)
                 written.load(), shownFirst, rssStart, rssFirst, rssSecond);
     // Sanity bounds, generous: the text with its styling and line index
     // costs a few times its size; the clearing half may cost nothing lasting.
+    // Under AddressSanitizer freed memory waits in its quarantine, so the
+    // resident size tells nothing about what the view holds.
+#if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(rssFirst - rssStart, static_cast<long>(shownFirst * 8 / 1024) + 32768);
     EXPECT_LT(rssSecond - rssFirst, static_cast<long>(shownFirst / 1024) + 8192);
+#endif
 }
