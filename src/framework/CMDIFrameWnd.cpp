@@ -98,6 +98,14 @@ void CMDIFrameWnd::MDIRestore(CMDIChildWnd* pChild)
 
 void CMDIFrameWnd::AddChild(CMDIChildWnd* pChild)
 {
+    // A child that nobody sized gets the default size of a new MDI child, a
+    // good part of the client. QMdiArea would size it to its widget's size
+    // hint, and a view has none: a child shown maximised first would then
+    // restore to its caption bar alone.
+    if (!pChild->testAttribute(Qt::WA_Resized)) {
+        const QSize client = m_pMdiClient->viewport()->size();
+        pChild->resize(QSize(client.width() * 3 / 4, client.height() * 3 / 4).expandedTo(kMinDefaultChildSize));
+    }
     m_pMdiClient->addSubWindow(pChild);
 }
 

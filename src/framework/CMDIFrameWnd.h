@@ -5,6 +5,7 @@
 
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QSize>
 
 #include <map>
 
@@ -37,7 +38,10 @@ public:
     void MDIActivate(CMDIChildWnd* pChild);
     void MDIMaximize(CMDIChildWnd* pChild);
     void MDIRestore(CMDIChildWnd* pChild);
+    // Takes a child into the MDI client. One that has no size yet gets three
+    // quarters of the client, and never less than kMinDefaultChildSize.
     void AddChild(CMDIChildWnd* pChild);
+    static constexpr QSize kMinDefaultChildSize{320, 240};
     CView* GetActiveView() const;
 
     void SetLayoutHook(ILayoutHook* pHook);
