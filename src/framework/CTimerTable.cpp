@@ -9,7 +9,10 @@ bool CTimerTable::SetTimer(int nIDEvent, int nElapse)
         return false;
     Entry& e = m_timers[nIDEvent];
     e.interval = nElapse;
-    e.timer.start(nElapse, Qt::PreciseTimer, m_pOwner);
+    // Coarse, as window timers are: a tick may move by a few percent, so the
+    // polls of many open windows share their wake-ups and an idle program
+    // wakes up a third as often.
+    e.timer.start(nElapse, Qt::CoarseTimer, m_pOwner);
     return e.timer.isActive();
 }
 
