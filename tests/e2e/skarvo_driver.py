@@ -26,31 +26,32 @@ def wait_for(cond, what, timeout=15.0, step=0.1):
     raise Timeout(f"timed out waiting for {what} (last: {last!r})")
 
 
-def free_display():
-    for n in range(70, 100):
-        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
-            return n
-    raise RuntimeError("no free X display")
-
-
 class XServer:
     def __init__(self):
         self.display = None
         self.proc = None
 
     def __enter__(self):
-        for _ in range(5):
-            n = free_display()
-            self.proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            try:
-                wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{n}") or self.proc.poll() is not None,
-                         "Xvfb", timeout=10)
-            except Timeout:
-                pass
-            if self.proc.poll() is None and os.path.exists(f"/tmp/.X11-unix/X{n}"):
-                self.display = f":{n}"
+        # Xvfb picks a free display number itself and tells it through a
+        # pipe once it accepts connections: tests running side by side can
+        # neither take the same number nor connect too early.
+        for _ in range(3):
+            rfd, wfd = os.pipe()
+            self.proc = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+                 # No reset when the last client leaves: a program started
+                 # right then would find no server to connect to.
+                 "-noreset"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(wfd,))
+            os.close(wfd)
+            with os.fdopen(rfd) as r:
+                line = r.readline().strip()
+            if line.isdigit() and self.proc.poll() is None:
+                self.display = f":{line}"
                 return self
+            if self.proc.poll() is None:
+                self.proc.terminate()
+                self.proc.wait(timeout=10)
         raise RuntimeError("Xvfb did not start")
 
     def __exit__(self, *exc):
@@ -83,10 +84,17 @@ class Skarvo:
         return env
 
     def start(self, *files, expect_window=True):
-        self.proc = subprocess.Popen([self.binary, *files], env=self.env(),
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.log_path = os.path.join(self.work, "skarvo-%d.log" % time.monotonic_ns())
+        with open(self.log_path, "wb") as log:
+            self.proc = subprocess.Popen([self.binary, *files], env=self.env(),
+                                         stdout=log, stderr=subprocess.STDOUT)
         if expect_window:
-            wait_for(self.main_window, "the main window")
+            try:
+                wait_for(self.main_window, "the main window")
+            except Timeout as e:
+                with open(self.log_path, errors="replace") as log:
+                    said = log.read()[-2000:]
+                raise Timeout(f"{e}; exit code {self.proc.poll()!r}; it said: {said!r}") from None
             self.focus()
         return self.proc
 
