@@ -12,7 +12,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from skarvo_driver import Skarvo, XServer, cp949, new_workdir, remove_workdir, wait_for  # noqa: E402
+from skarvo_driver import Skarvo, cp949, new_workdir, remove_workdir, wait_for, run_module  # noqa: E402
 
 BINARY = None
 XSERVER = None
@@ -83,13 +83,5 @@ class ClipboardKeysE2E(unittest.TestCase):
         self.assertEqual(self.copied("ctrl+a", "ctrl+c"), "edit text")
 
 
-def main():
-    global BINARY, XSERVER
-    BINARY = os.path.abspath(sys.argv.pop(1))
-    with XServer() as x:
-        XSERVER = x
-        unittest.main(verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    run_module(sys.modules[__name__])

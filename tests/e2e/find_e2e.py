@@ -10,7 +10,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from skarvo_driver import Skarvo, XServer, cp949, new_workdir, remove_workdir, wait_for  # noqa: E402
+from skarvo_driver import Skarvo, cp949, new_workdir, remove_workdir, wait_for, run_module  # noqa: E402
 
 BINARY = None
 XSERVER = None
@@ -110,13 +110,5 @@ class FindE2E(unittest.TestCase):
         wait_for(lambda: self.selection() == "정보 more", "the second 정보 line")
 
 
-def main():
-    global BINARY, XSERVER
-    BINARY = os.path.abspath(sys.argv.pop(1))
-    with XServer() as x:
-        XSERVER = x
-        unittest.main(verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    run_module(sys.modules[__name__])

@@ -17,7 +17,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from skarvo_driver import Skarvo, Timeout, XServer, new_workdir, remove_workdir, wait_for  # noqa: E402
+from skarvo_driver import Skarvo, Timeout, new_workdir, remove_workdir, wait_for, run_module  # noqa: E402
 
 BINARY = None
 XSERVER = None
@@ -470,13 +470,5 @@ TOOLBAR = {"set": 65, "prev": 95, "next": 124, "delete": 153, "delete all": 181,
            "start": 215, "stop": 244, "clear": 279}
 
 
-def main():
-    global BINARY, XSERVER
-    BINARY = os.path.abspath(sys.argv.pop(1))
-    with XServer() as x:
-        XSERVER = x
-        unittest.main(verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    run_module(sys.modules[__name__])

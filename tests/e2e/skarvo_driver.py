@@ -3,6 +3,7 @@ keys and clicks with xdotool, the clipboard with xclip, the profile file
 read back from its own XDG_CONFIG_HOME."""
 
 import os
+import sys
 import re
 import shutil
 import subprocess
@@ -281,3 +282,13 @@ def new_workdir():
 
 def remove_workdir(path):
     shutil.rmtree(path, ignore_errors=True)
+
+
+def run_module(module):
+    """Runs a test module: the binary is named first on the command line, and
+    all its tests share one X server (the module's BINARY and XSERVER)."""
+    import unittest
+    module.BINARY = os.path.abspath(sys.argv.pop(1))
+    with XServer() as x:
+        module.XSERVER = x
+        unittest.main(module=module, verbosity=2)

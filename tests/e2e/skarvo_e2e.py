@@ -9,7 +9,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from skarvo_driver import Skarvo, Timeout, XServer, cp949, new_workdir, remove_workdir, wait_for  # noqa: E402
+from skarvo_driver import Skarvo, Timeout, cp949, new_workdir, remove_workdir, wait_for, run_module  # noqa: E402
 
 BINARY = None
 XSERVER = None
@@ -163,13 +163,5 @@ class E2E(unittest.TestCase):
         self.assertEqual(self.app.proc.poll(), None)
 
 
-def main():
-    global BINARY, XSERVER
-    BINARY = os.path.abspath(sys.argv.pop(1))
-    with XServer() as x:
-        XSERVER = x
-        unittest.main(verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    run_module(sys.modules[__name__])

@@ -20,7 +20,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from skarvo_driver import Skarvo, XServer, new_workdir, remove_workdir, wait_for  # noqa: E402
+from skarvo_driver import Skarvo, new_workdir, remove_workdir, wait_for, run_module  # noqa: E402
 
 BINARY = None
 XSERVER = None
@@ -134,13 +134,5 @@ class TabsE2E(unittest.TestCase):
         wait_for(lambda: background not in self.client_samples(), "the maximised child over the whole client")
 
 
-def main():
-    global BINARY, XSERVER
-    BINARY = os.path.abspath(sys.argv.pop(1))
-    with XServer() as x:
-        XSERVER = x
-        unittest.main(verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    run_module(sys.modules[__name__])

@@ -1,4 +1,5 @@
 #include "CScriptedHost.h"
+#include "CViewHarness.h"
 #include "TempDir.h"
 
 #include "display/CCp949Decoder.h"
@@ -36,14 +37,6 @@ class CTypedHost : public CScriptedHost {
     std::string GetFilterTextUtf8() const override { return m_strTyped; }
 };
 
-std::string DisplayText(CLogEditCtrl& ctrl)
-{
-    const long n = ctrl.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    std::string s(static_cast<size_t>(n) + 1, '\0');
-    ctrl.SendScintilla(QsciScintillaBase::SCI_GETTEXT, static_cast<unsigned long>(n + 1), s.data());
-    s.resize(static_cast<size_t>(n));
-    return s;
-}
 
 struct EncodingFixture : ::testing::Test {
     TempDir dir;
@@ -52,8 +45,7 @@ struct EncodingFixture : ::testing::Test {
     std::unique_ptr<CProfileStore> profile;
     CTypedHost host;
     CDocument doc;
-    CMDIFrameWnd frame;
-    CMDIChildWnd* child = nullptr;
+    CViewHarness harness;
     CPelmoraView* view = nullptr;
 
     // Opens a view with "SETUP"/"ENCODING" as given (nullptr: absent).
@@ -64,22 +56,11 @@ struct EncodingFixture : ::testing::Test {
                                      : std::string());
         profile = std::make_unique<CProfileStore>(QString::fromStdString(confPath));
         doc.SetPathName(QString::fromStdString(logPath));
-        view = new CPelmoraView;
-        view->SetHost(pHost != nullptr ? pHost : &host);
-        view->SetProfile(profile.get());
-        view->AttachDocument(&doc);
-        child = new CMDIChildWnd;
-        child->SetView(view);
-        frame.AddChild(child);
-        frame.resize(700, 500);
-        frame.show();
-        child->showMaximized();
-        view->OnInitialUpdate();
+        view = harness.Open(doc, pHost != nullptr ? pHost : &host, profile.get());
     }
     void Close()
     {
-        delete child;
-        child = nullptr;
+        harness.Close();
         view = nullptr;
     }
     void TearDown() override { Close(); }
@@ -241,14 +222,7 @@ TEST_F(EncodingFixture, AutomaticAcceptsACharacterCutAtTheStartOfTheTail)
     TempDir::write(confPath, "[SETUP]\nENCODING=AUTO\nBUFFERSIZE=1000\n");
     profile = std::make_unique<CProfileStore>(QString::fromStdString(confPath));
     doc.SetPathName(QString::fromStdString(logPath));
-    view = new CPelmoraView;
-    view->SetHost(&host);
-    view->SetProfile(profile.get());
-    view->AttachDocument(&doc);
-    child = new CMDIChildWnd;
-    child->SetView(view);
-    frame.AddChild(child);
-    view->OnInitialUpdate();
+    view = harness.Open(doc, &host, profile.get());
     EXPECT_EQ(view->GetEffectiveEncoding(), ESourceEncoding::Utf8);
     EXPECT_NE(Shown().find("\n가나다라 로그\n"), std::string::npos);
 }

@@ -1,4 +1,5 @@
 #include "CScriptedHost.h"
+#include "CViewHarness.h"
 #include "TempDir.h"
 
 #include "framework/CDocument.h"
@@ -24,15 +25,6 @@
 
 namespace {
 
-std::string DisplayText(CLogEditCtrl& ctrl)
-{
-    const long n = ctrl.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    std::string s(static_cast<size_t>(n) + 1, '\0');
-    ctrl.SendScintilla(QsciScintillaBase::SCI_GETTEXT, static_cast<unsigned long>(n + 1), s.data());
-    s.resize(static_cast<size_t>(n));
-    return s;
-}
-
 // A view that cannot make its display.
 class BrokenView : public CPelmoraView {
 protected:
@@ -48,30 +40,16 @@ struct ViewFixture : ::testing::Test {
         std::make_unique<CProfileStore>(QString::fromStdString(dir.file("Skarvo.conf")));
     CScriptedHost host;
     CDocument doc;
-    CMDIFrameWnd frame;
-    CMDIChildWnd* child = nullptr;
+    CViewHarness harness;
+    CMDIFrameWnd& frame = harness.frame;
     CPelmoraView* view = nullptr;
 
     void Open(CPelmoraView* v = nullptr)
     {
         doc.SetPathName(QString::fromStdString(logPath));
-        view = v != nullptr ? v : new CPelmoraView;
-        view->SetHost(&host);
-        view->SetProfile(profile.get());
-        view->AttachDocument(&doc);
-        child = new CMDIChildWnd;
-        child->SetView(view);
-        frame.AddChild(child);
-        frame.resize(700, 500);
-        frame.show();
-        child->showMaximized();
-        view->OnInitialUpdate();
+        view = harness.Open(doc, &host, profile.get(), v);
     }
-    void TearDown() override
-    {
-        delete child;
-    }
-    std::string Shown() { return DisplayText(view->GetLogCtrl()); }
+    std::string Shown() { return harness.Shown(); }
     bool WaitShown(const std::string& expected, int ms = 6000)
     {
         return QTest::qWaitFor([&] { return Shown() == expected; }, ms);

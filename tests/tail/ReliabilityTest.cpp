@@ -5,6 +5,7 @@
 // what the display holds with what the reader's rules say it must show.
 
 #include "CScriptedHost.h"
+#include "CViewHarness.h"
 #include "TempDir.h"
 
 #include "display/CCp949Decoder.h"
@@ -164,8 +165,8 @@ struct ReliabilityTest : ::testing::Test {
     std::unique_ptr<CProfileStore> profile;
     CScriptedHost host;
     CDocument doc;
-    CMDIFrameWnd frame;
-    CMDIChildWnd* child = nullptr;
+    CViewHarness harness;
+    CMDIFrameWnd& frame = harness.frame;
     CPelmoraView* view = nullptr;
     CTickCounter ticks;
 
@@ -183,31 +184,13 @@ struct ReliabilityTest : ::testing::Test {
             profile = std::make_unique<CProfileStore>(QString::fromStdString(profilePath));
         }
         doc.SetPathName(QString::fromStdString(path));
-        view = new CPelmoraView;
-        view->SetHost(&host);
-        view->SetProfile(profile.get());
-        view->AttachDocument(&doc);
+        view = harness.Attach(doc, &host, profile.get());
         view->installEventFilter(&ticks);
-        child = new CMDIChildWnd;
-        child->SetView(view);
-        frame.AddChild(child);
-        frame.resize(700, 500);
-        frame.show();
-        child->showMaximized();
         view->OnInitialUpdate();
     }
     void Open() { Open(logPath); }
-    void TearDown() override { delete child; }
 
-    std::string Shown()
-    {
-        CLogEditCtrl& ctrl = view->GetLogCtrl();
-        const long n = ctrl.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-        std::string s(static_cast<size_t>(n) + 1, '\0');
-        ctrl.SendScintilla(QsciScintillaBase::SCI_GETTEXT, static_cast<unsigned long>(n + 1), s.data());
-        s.resize(static_cast<size_t>(n));
-        return s;
-    }
+    std::string Shown() { return harness.Shown(); }
     bool WaitShown(const std::string& expected, int ms = 10000)
     {
         return QTest::qWaitFor([&] { return Shown() == expected; }, ms);
@@ -278,8 +261,7 @@ TEST_F(ReliabilityTest, BadBytesAreShownAsTheReaderRulesSayAndNeverGarbleLaterTe
         if (last.find('\0') == std::string::npos && static_cast<unsigned char>(last[0]) < 0x80) {
             EXPECT_EQ(shown.substr(shown.size() - last.size()), last);
         }
-        delete child;
-        child = nullptr;
+        harness.Close();
     }
 }
 
@@ -377,8 +359,7 @@ TEST_F(ReliabilityTest, PathsThatAreNoPlainFileNeverBlockTheWindow)
         WaitTicks(2);
         EXPECT_EQ(Shown(), r.expected);
         EXPECT_EQ(view->GetReader().IsFileMissing(), r.missing);
-        delete child;
-        child = nullptr;
+        harness.Close();
     }
     ::close(writer);
     ::close(reader);
@@ -579,8 +560,7 @@ TEST_F(ReliabilityTest, GarbageSettingsStillGiveAWorkingView)
         TempDir::append(logPath, "grown\n");
         const std::string before = Shown();
         EXPECT_TRUE(WaitShown(before + "grown\n", 25000));
-        delete child;
-        child = nullptr;
+        harness.Close();
     }
 }
 
