@@ -5,43 +5,19 @@
 #include <cstring>
 #include <iconv.h>
 
+#include "display/CUtf8Decoder.h"
+#include "display/Utf8Text.h"
+
 namespace {
 
-constexpr char kReplacement[] = "\xEF\xBF\xBD"; // U+FFFD
-
-// Length of the ASCII run at the start of p, eight bytes at a time.
-std::size_t AsciiRun(const unsigned char* p, std::size_t n)
-{
-    std::size_t i = 0;
-    while (i + 8 <= n) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, sizeof word);
-        if ((word & 0x8080808080808080ull) != 0)
-            break;
-        i += 8;
-    }
-    while (i < n && p[i] < 0x80)
-        ++i;
-    return i;
-}
+using Utf8Text::AsciiRun;
+using Utf8Text::kReplacement;
 
 // Bytes of the UTF-8 sequence starting at p if it is well formed, else 0.
 std::size_t Utf8SequenceLength(const unsigned char* p, std::size_t n)
 {
-    std::size_t len = 0;
-    if (p[0] >= 0xC2 && p[0] <= 0xDF)
-        len = 2;
-    else if (p[0] >= 0xE0 && p[0] <= 0xEF)
-        len = 3;
-    else if (p[0] >= 0xF0 && p[0] <= 0xF4)
-        len = 4;
-    if (len == 0 || len > n)
-        return 0;
-    for (std::size_t i = 1; i < len; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-    }
-    return len;
+    const CUtf8Decoder::SPrefix prefix = CUtf8Decoder::ScanPrefix(p, n);
+    return prefix.nFull != 0 && prefix.nValid == prefix.nFull ? prefix.nFull : 0;
 }
 
 } // namespace

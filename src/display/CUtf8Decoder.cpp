@@ -4,24 +4,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "display/Utf8Text.h"
+
 namespace {
 
-constexpr char kReplacement[] = "\xEF\xBF\xBD"; // U+FFFD
-
-std::size_t AsciiRun(const unsigned char* p, std::size_t n)
-{
-    std::size_t i = 0;
-    while (i + 8 <= n) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, sizeof word);
-        if ((word & 0x8080808080808080ull) != 0)
-            break;
-        i += 8;
-    }
-    while (i < n && p[i] < 0x80)
-        ++i;
-    return i;
-}
+using Utf8Text::AsciiRun;
+using Utf8Text::kReplacement;
 
 } // namespace
 
