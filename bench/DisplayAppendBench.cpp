@@ -139,5 +139,6 @@ int main(int argc, char** argv)
     std::printf("Resident memory: %.0f MB before text, %.0f MB at 1 MB, %.0f MB at %.0f MB of file bytes\n",
                 rss0 / 1048576.0, rssAt1 / 1048576.0, rssEnd / 1048576.0, filled / 1048576.0);
     std::printf("  growth per MB appended: %.2f MB\n", (rssEnd - rssAt1) / 1048576.0 / grownMB);
+
     return 0;
 }
