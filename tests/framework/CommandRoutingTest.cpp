@@ -9,17 +9,7 @@
 
 namespace {
 
-class RoutingFrame : public CMDIFrameWnd {
-public:
-    std::vector<std::string>* log = nullptr;
-    void Handle(int nID, std::string name)
-    {
-        MapCommand(nID, [this, name] {
-            if (log)
-                log->push_back(name);
-        });
-    }
-};
+using RoutingFrame = Recording<CMDIFrameWnd>;
 
 struct RoutingFixture : ::testing::Test {
     RoutingFrame frame;

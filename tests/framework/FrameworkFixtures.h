@@ -8,42 +8,27 @@
 #include <string>
 #include <vector>
 
-// A view that records the commands it receives and maps those a test asks for.
-class RecordingView : public CView {
+// A command target of any kind that records the commands it handles.
+template <class Base>
+class Recording : public Base {
 public:
     std::vector<std::string>* log = nullptr;
     void Handle(int nID, std::string name)
     {
-        MapCommand(nID, [this, name] {
+        this->MapCommand(nID, [this, name] {
             if (log)
                 log->push_back(name);
         });
     }
+};
+
+using RecordingTarget = Recording<CCmdTarget>;
+using RecordingChild = Recording<CMDIChildWnd>;
+
+// A view that records its commands and initial updates.
+class RecordingView : public Recording<CView> {
+public:
     void HandleUpdate(int nID, std::function<void(CCmdUI&)> fn) { MapUpdate(nID, std::move(fn)); }
     int initialUpdates = 0;
     void OnInitialUpdate() override { ++initialUpdates; }
-};
-
-class RecordingTarget : public CCmdTarget {
-public:
-    std::vector<std::string>* log = nullptr;
-    void Handle(int nID, std::string name)
-    {
-        MapCommand(nID, [this, name] {
-            if (log)
-                log->push_back(name);
-        });
-    }
-};
-
-class RecordingChild : public CMDIChildWnd {
-public:
-    std::vector<std::string>* log = nullptr;
-    void Handle(int nID, std::string name)
-    {
-        MapCommand(nID, [this, name] {
-            if (log)
-                log->push_back(name);
-        });
-    }
 };

@@ -39,14 +39,7 @@ public:
     }
 };
 
-class ChainFrame : public CMDIFrameWnd {
-public:
-    std::vector<std::string>* log = nullptr;
-    void Handle(int nID, std::string name)
-    {
-        MapCommand(nID, [this, name] { log->push_back(name); });
-    }
-};
+using ChainFrame = Recording<CMDIFrameWnd>;
 
 struct KeyChain : ::testing::Test {
     CPreTranslateFilter filter;
