@@ -47,16 +47,23 @@ bool CTailReader::ReadChunk(int64_t offset, size_t& read, size_t& length)
     return true;
 }
 
-void CTailReader::LoadTail()
+bool CTailReader::OpenFollowed(IFileAccess::SInfo& info)
 {
     if (!m_pReadBuf)
-        return;
-    IFileAccess::SInfo info;
+        return false;
     if (!m_file.Open(m_strPath, info)) {
         EnterMissing();
-        return;
+        return false;
     }
     m_bFileMissing = false;
+    return true;
+}
+
+void CTailReader::LoadTail()
+{
+    IFileAccess::SInfo info;
+    if (!OpenFollowed(info))
+        return;
     const int64_t length = info.size;
     const int64_t start = length > m_nBufferSize ? length - m_nBufferSize : 0;
     size_t read = 0;
@@ -85,14 +92,9 @@ void CTailReader::LoadTail()
 
 void CTailReader::PollTail()
 {
-    if (!m_pReadBuf)
-        return;
     IFileAccess::SInfo info;
-    if (!m_file.Open(m_strPath, info)) {
-        EnterMissing();
+    if (!OpenFollowed(info))
         return;
-    }
-    m_bFileMissing = false;
 
     // A file replaced under the same path (rotation by rename and recreate)
     // starts over, even when it already holds more than the old one did:

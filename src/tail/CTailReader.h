@@ -65,6 +65,9 @@ class CTailReader {
     // Seeks to offset and reads one chunk into m_pReadBuf, zero-terminated;
     // length is what is shown of it (up to the first zero byte).
     bool ReadChunk(int64_t offset, size_t& read, size_t& length);
+    // Opens the followed file; false (with the missing state shown when the
+    // open failed) when there is nothing to read into or from.
+    bool OpenFollowed(IFileAccess::SInfo& info);
     // Closes the file and shows the missing state: empty display, retried
     // with a full load on the next tick.
     void EnterMissing();
