@@ -10,7 +10,7 @@
 
 namespace {
 
-using Utf8Text::AsciiRun;
+using Utf8Text::CopyAsciiRun;
 using Utf8Text::kReplacement;
 
 // Bytes of the UTF-8 sequence starting at p if it is well formed, else 0.
@@ -83,10 +83,7 @@ unsigned char CCp949Decoder::DecodeRun(const unsigned char* p, std::size_t n, st
 {
     std::size_t i = 0;
     while (i < n) {
-        const std::size_t run = AsciiRun(p + i, n - i);
-        out.append(reinterpret_cast<const char*>(p + i), run);
-        i += run;
-        if (i == n)
+        if (!CopyAsciiRun(p, n, i, out))
             break;
         const unsigned char b = p[i];
         if (b < kLeadFirst || b > kLeadLast) { // 0x80 and 0xFF stand for nothing
@@ -139,10 +136,7 @@ std::string CCp949Decoder::Encode(std::string_view utf8) const
     iconv_t cd = reinterpret_cast<iconv_t>(-1);
     std::size_t i = 0;
     while (i < n) {
-        const std::size_t run = AsciiRun(p + i, n - i);
-        out.append(reinterpret_cast<const char*>(p + i), run);
-        i += run;
-        if (i == n)
+        if (!CopyAsciiRun(p, n, i, out))
             break;
         const std::size_t len = Utf8SequenceLength(p + i, n - i);
         if (len == 0) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-using Utf8Text::AsciiRun;
+using Utf8Text::CopyAsciiRun;
 using Utf8Text::kReplacement;
 
 } // namespace
@@ -63,10 +63,7 @@ void CUtf8Decoder::DecodeRun(const unsigned char* p, std::size_t n, std::string&
 {
     std::size_t i = 0;
     while (i < n) {
-        const std::size_t run = AsciiRun(p + i, n - i);
-        out.append(reinterpret_cast<const char*>(p + i), run);
-        i += run;
-        if (i == n)
+        if (!CopyAsciiRun(p, n, i, out))
             break;
         const SPrefix prefix = ScanPrefix(p + i, n - i);
         if (prefix.nFull != 0 && prefix.nValid == prefix.nFull) {
@@ -136,10 +133,7 @@ std::string CUtf8Decoder::Encode(std::string_view utf8) const
     const std::size_t n = utf8.size();
     std::size_t i = 0;
     while (i < n) {
-        const std::size_t run = AsciiRun(p + i, n - i);
-        out.append(reinterpret_cast<const char*>(p + i), run);
-        i += run;
-        if (i == n)
+        if (!CopyAsciiRun(p, n, i, out))
             break;
         const SPrefix prefix = ScanPrefix(p + i, n - i);
         if (prefix.nFull != 0 && prefix.nValid == prefix.nFull) {

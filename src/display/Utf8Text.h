@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 // Small helpers the decoders share on their way to and from UTF-8.
 namespace Utf8Text {
@@ -25,6 +26,16 @@ inline std::size_t AsciiRun(const unsigned char* p, std::size_t n)
     while (i < n && p[i] < 0x80)
         ++i;
     return i;
+}
+
+// Copies the ASCII run at p[i] to out and moves i past it; false when that
+// used up the input, true when a non-ASCII byte stands at p[i].
+inline bool CopyAsciiRun(const unsigned char* p, std::size_t n, std::size_t& i, std::string& out)
+{
+    const std::size_t run = AsciiRun(p + i, n - i);
+    out.append(reinterpret_cast<const char*>(p + i), run);
+    i += run;
+    return i < n;
 }
 
 } // namespace Utf8Text
