@@ -129,6 +129,11 @@ std::string CCp949Decoder::DecodeAll(std::string_view bytes) const
 
 std::string CCp949Decoder::Encode(std::string_view utf8) const
 {
+    return EncodeWith(utf8, '?');
+}
+
+std::string CCp949Decoder::EncodeWith(std::string_view utf8, char chUnmappable)
+{
     std::string out;
     out.reserve(utf8.size());
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
@@ -140,14 +145,14 @@ std::string CCp949Decoder::Encode(std::string_view utf8) const
             break;
         const std::size_t len = Utf8SequenceLength(p + i, n - i);
         if (len == 0) {
-            out.push_back('?');
+            out.push_back(chUnmappable);
             ++i;
             continue;
         }
         if (cd == reinterpret_cast<iconv_t>(-1)) {
             cd = iconv_open("CP949", "UTF-8");
             if (cd == reinterpret_cast<iconv_t>(-1))
-                return out.append(n - i, '?');
+                return out.append(n - i, chUnmappable);
         }
         char in[4];
         std::memcpy(in, p + i, len);
@@ -158,7 +163,7 @@ std::string CCp949Decoder::Encode(std::string_view utf8) const
         std::size_t outLeft = sizeof outBuf;
         if (iconv(cd, &pIn, &inLeft, &pOut, &outLeft) == static_cast<std::size_t>(-1)) {
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            out.push_back('?');
+            out.push_back(chUnmappable);
         } else {
             out.append(outBuf, sizeof outBuf - outLeft);
         }

@@ -20,6 +20,9 @@ public:
     void Decode(const char* pBytes, std::size_t n, std::string& out) override;
     std::string DecodeAll(std::string_view bytes) const override;
     std::string Encode(std::string_view utf8) const override;
+    // UTF-8 to code page 949 bytes, with chUnmappable for each character or
+    // broken sequence that has no 949 bytes (Encode uses '?').
+    static std::string EncodeWith(std::string_view utf8, char chUnmappable);
 
     // True while a lead byte waits for the next Decode.
     bool HasPendingByte() const { return m_nPendingLead != 0; }

@@ -1,5 +1,6 @@
 #include "frame/CMainFrame.h"
 
+#include "display/CCp949Decoder.h"
 #include "frame/CPaneButton.h"
 #include "frame/CPaneEdit.h"
 #include "frame/CPaneSpinButton.h"
@@ -30,8 +31,7 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cerrno>
-#include <iconv.h>
+#include <string_view>
 
 #include "res/resource.h"
 
@@ -454,35 +454,11 @@ void CMainFrame::SetFileSizeText(std::string text)
 
 std::string CMainFrame::ToCodePage949(const QString& strText)
 {
+    // A character 949 has no bytes for becomes 0xFF, a byte no 949 text
+    // holds, so that it matches nothing.
     const QByteArray utf8 = strText.toUtf8();
-    std::string out;
-    if (utf8.isEmpty())
-        return out;
-    iconv_t cd = iconv_open("CP949", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return out;
-    const char* pIn = utf8.constData();
-    size_t nIn = static_cast<size_t>(utf8.size());
-    char buffer[256];
-    while (nIn > 0) {
-        char* pOut = buffer;
-        size_t nOut = sizeof(buffer);
-        const size_t rc = iconv(cd, const_cast<char**>(&pIn), &nIn, &pOut, &nOut);
-        out.append(buffer, static_cast<size_t>(pOut - buffer));
-        if (rc != static_cast<size_t>(-1))
-            continue;
-        if (errno == E2BIG)
-            continue;
-        // A character 949 has no bytes for: step over its UTF-8 sequence.
-        out.push_back(static_cast<char>(0xFF));
-        const unsigned char lead = static_cast<unsigned char>(*pIn);
-        size_t nSkip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        nSkip = std::min(nSkip, nIn);
-        pIn += nSkip;
-        nIn -= nSkip;
-    }
-    iconv_close(cd);
-    return out;
+    return CCp949Decoder::EncodeWith(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
+                                     static_cast<char>(0xFF));
 }
 
 QString CMainFrame::ComposeTitle() const
