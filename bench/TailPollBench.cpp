@@ -91,13 +91,60 @@ int main()
         bestFloor = std::min(bestFloor, BatchSeconds(floor, kReps));
         bestTick = std::min(bestTick, BatchSeconds(tick, kReps));
     }
+    const bool idle = display.m_nCalls == callsAfterLoad && !reader.IsFileMissing();
+
+    // A tick that finds one new 100-byte line, against the least such a tick
+    // must do: the same write, then open, fstat, one read of the line and
+    // close. The writer's descriptor stays open, as a logging program's does.
+    const int writer = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (writer < 0) {
+        std::perror("open");
+        return 1;
+    }
+    const std::string grow = line + "\n";
+    char readBack[128];
+    off_t readerEnd = static_cast<off_t>(reader.GetReadPos());
+    auto growFloor = [&] {
+        if (write(writer, grow.data(), grow.size()) != static_cast<ssize_t>(grow.size()))
+            std::abort();
+        const int f = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st;
+        fstat(f, &st);
+        if (pread(f, readBack, grow.size(), readerEnd) != static_cast<ssize_t>(grow.size()))
+            std::abort();
+        readerEnd += static_cast<off_t>(grow.size());
+        close(f);
+    };
+    auto growTick = [&] {
+        if (write(writer, grow.data(), grow.size()) != static_cast<ssize_t>(grow.size()))
+            std::abort();
+        reader.PollTail();
+    };
+    constexpr int kGrowReps = 2000;
+    double bestGrowFloor = 1e30;
+    double bestGrowTick = 1e30;
+    const int64_t growStart = reader.GetReadPos();
+    for (int round = 0; round < 15; ++round) {
+        // The floor writes too, so the reader first catches up with it.
+        reader.PollTail();
+        bestGrowFloor = std::min(bestGrowFloor, BatchSeconds(growFloor, kGrowReps));
+        reader.PollTail();
+        readerEnd = static_cast<off_t>(reader.GetReadPos());
+        bestGrowTick = std::min(bestGrowTick, BatchSeconds(growTick, kGrowReps));
+    }
+    close(writer);
+    const bool grewAll = reader.GetReadPos() == growStart + 15 * 2 * kGrowReps * static_cast<int64_t>(grow.size());
     std::remove(path.c_str());
 
-    const bool idle = display.m_nCalls == callsAfterLoad && !reader.IsFileMissing();
     std::printf("Poll tick on an unchanged 50,000-byte file (best of 15 batches of %d)\n", kReps);
     std::printf("  open+fstat+close floor: %8.0f ns\n", bestFloor * 1e9);
     std::printf("  PollTail, no change:    %8.0f ns\n", bestTick * 1e9);
     std::printf("  ratio to floor:         %8.2f  (target <= 1.30)\n", bestTick / bestFloor);
     std::printf("  display untouched while idle: %s\n", idle ? "yes" : "NO");
-    return idle ? 0 : 1;
+    std::printf("Poll tick that finds one new 100-byte line (best of 15 batches of %d)\n", kGrowReps);
+    std::printf("  write+open+fstat+pread+close floor: %8.0f ns\n", bestGrowFloor * 1e9);
+    std::printf("  write+PollTail:                     %8.0f ns\n", bestGrowTick * 1e9);
+    std::printf("  ratio to floor:                     %8.2f\n", bestGrowTick / bestGrowFloor);
+    std::printf("  every line read: %s\n", grewAll ? "yes" : "NO");
+    return idle && grewAll ? 0 : 1;
 }

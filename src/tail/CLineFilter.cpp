@@ -87,19 +87,34 @@ const char* CLineFilter::Find(const char* begin, const char* end, std::string_vi
 
 size_t CLineFilter::FilterChunk(char* chunk, size_t length, std::string_view text, int contextCount)
 {
+    int nWindowLeft = 0;
+    return FilterLines(chunk, length, text, contextCount, nWindowLeft);
+}
+
+size_t CLineFilter::FilterLines(char* chunk, size_t length, std::string_view text, int contextCount,
+                                int& nWindowLeft)
+{
     const size_t zero = text.find('\0');
     if (zero != std::string_view::npos)
         text = text.substr(0, zero);
     // Every line contains the empty text, and its windows only cover lines
     // that pass anyway: the chunk stays as it is.
-    if (text.empty())
+    if (text.empty()) {
+        nWindowLeft = 0;
         return length;
+    }
 
     char* const end = chunk + length;
-    char* out = chunk;
+    // The lines owed to a window opened in the previous chunk stay where
+    // they are, untested.
+    const char* pos = chunk; // start of the first line still to be tested
+    for (; nWindowLeft > 0 && pos < end; --nWindowLeft) {
+        const auto* lf = static_cast<const char*>(std::memchr(pos, '\n', static_cast<size_t>(end - pos)));
+        pos = lf ? lf + 1 : end;
+    }
+    char* out = chunk + (pos - chunk);
     // A line never holds its line feed, so a text with one matches nothing.
     if (text.find('\n') == std::string_view::npos) {
-        const char* pos = chunk; // start of the first line still to be tested
         while (pos < end) {
             // Search the untested rest of the chunk as a whole rather than
             // line by line: a hit cannot span lines, and the lines in front
@@ -111,11 +126,18 @@ size_t CLineFilter::FilterChunk(char* chunk, size_t length, std::string_view tex
             const char* lineStart = prevLf ? prevLf + 1 : pos;
             const char* copyEnd = hit + text.size();
             // The hit's line and then the window, each to its line feed.
-            for (int line = 0; copyEnd < end && (contextCount < 0 || line <= contextCount); ++line) {
+            int line = 0;
+            for (; copyEnd < end && (contextCount < 0 || line <= contextCount); ++line) {
                 const auto* lf =
                     static_cast<const char*>(std::memchr(copyEnd, '\n', static_cast<size_t>(end - copyEnd)));
                 copyEnd = lf ? lf + 1 : end;
             }
+            // A hit at a line's very end leaves copyEnd at the chunk's end
+            // without a pass through the loop: its line is copied all the same.
+            if (line == 0)
+                line = 1;
+            // Only the last hit's window can run into the chunk's end.
+            nWindowLeft = contextCount > 0 && copyEnd == end ? contextCount + 1 - line : 0;
             const auto count = static_cast<size_t>(copyEnd - lineStart);
             if (out != lineStart)
                 std::memmove(out, lineStart, count);

@@ -29,6 +29,16 @@ class CLineFilter {
     // calls. The text ends at its first zero byte, if it has one.
     static size_t FilterChunk(char* chunk, size_t length, std::string_view text, int contextCount);
 
+    // The same for a chunk of a stream that is filtered chunk by chunk: the
+    // chunk holds whole lines (a line feed at its end does not begin another
+    // line), and nWindowLeft carries a window from one chunk to the next.
+    // On entry it is the number of lines still owed to the window the last
+    // chunk left open, copied untested first; on return, the lines the
+    // window of this chunk's last hit still owes. Feeding a stream's whole
+    // lines through this in any cut gives what one call on all of them gives.
+    static size_t FilterLines(char* chunk, size_t length, std::string_view text, int contextCount,
+                              int& nWindowLeft);
+
     // First occurrence of needle in [begin, end), or nullptr.
     static const char* Find(const char* begin, const char* end, std::string_view needle);
 };

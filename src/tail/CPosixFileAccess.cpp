@@ -38,6 +38,7 @@ bool CPosixFileAccess::Open(const std::string& path, SInfo& info)
     info.size = static_cast<int64_t>(st.st_size);
     info.device = static_cast<uint64_t>(st.st_dev);
     info.inode = static_cast<uint64_t>(st.st_ino);
+    info.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     info.generation = 0;
 #if defined(FS_IOC_GETVERSION)
     // A file system may hand a freed inode number straight to the next new

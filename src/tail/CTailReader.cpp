@@ -4,6 +4,7 @@
 #include "tail/ILogDisplay.h"
 #include "tail/ITailHost.h"
 
+#include <algorithm>
 #include <cstring>
 
 CTailReader::CTailReader(ITailHost& host, ILogDisplay& display, IFileAccess& file)
@@ -17,11 +18,21 @@ bool CTailReader::AllocateBuffers(int nBufferSize)
         return false;
     if (nBufferSize == m_nBufferSize && m_pReadBuf && m_pLineBuf)
         return true;
-    const auto bytes = static_cast<size_t>(nBufferSize) + 1;
-    m_pReadBuf = std::make_unique<char[]>(bytes);
-    m_pLineBuf = std::make_unique<char[]>(bytes);
+    const auto length = static_cast<size_t>(nBufferSize);
+    // Room for the fingerprint, a held line (never longer than the read
+    // length it was held under) and one chunk, plus the closing zero.
+    m_pReadBuf = std::make_unique<char[]>(kFingerprint + std::max(length, m_strHeld.size()) + length + 1);
+    m_pLineBuf = std::make_unique<char[]>(length + 1);
     m_nBufferSize = nBufferSize;
     return true;
+}
+
+void CTailReader::ForgetStream()
+{
+    m_nFingerprint = 0;
+    m_strHeld.clear();
+    m_nWindowLeft = 0;
+    m_bMidLine = false;
 }
 
 void CTailReader::EnterMissing()
@@ -30,21 +41,24 @@ void CTailReader::EnterMissing()
     m_display.SetText("");
     m_bFileMissing = true;
     m_bHaveFile = false;
+    ForgetStream();
 }
 
 bool CTailReader::ReadChunk(int64_t offset, size_t& read, size_t& length)
 {
-    char* buf = m_pReadBuf.get();
+    char* buf = ChunkStart();
     if (!m_file.Seek(offset) || !m_file.Read(buf, static_cast<size_t>(m_nBufferSize), read))
         return false;
-    // Only the byte after the data needs clearing: nothing past it is
-    // looked at, and clearing the whole buffer every tick would cost more
-    // than the tick itself when nothing was written.
-    buf[read] = '\0';
     // A zero byte in the data ends what is shown of this chunk.
     const auto* zero = static_cast<const char*>(std::memchr(buf, '\0', read));
     length = zero ? static_cast<size_t>(zero - buf) : read;
     return true;
+}
+
+void CTailReader::RememberFingerprint(const char* end, size_t available)
+{
+    m_nFingerprint = std::min(available, kFingerprint);
+    std::memcpy(m_fingerprint, end - m_nFingerprint, m_nFingerprint);
 }
 
 bool CTailReader::OpenFollowed(IFileAccess::SInfo& info)
@@ -59,11 +73,50 @@ bool CTailReader::OpenFollowed(IFileAccess::SInfo& info)
     return true;
 }
 
+void CTailReader::Show(char* text, size_t length, bool bFullLoad)
+{
+    if (m_host.IsFilterEnabled()) {
+        // Only whole lines are judged; the unfinished one waits for its end.
+        const auto* lastLf = static_cast<const char*>(memrchr(text, '\n', length));
+        const size_t rest = lastLf ? static_cast<size_t>(text + length - (lastLf + 1)) : length;
+        size_t complete = length;
+        if (rest <= static_cast<size_t>(m_nBufferSize)) {
+            complete = length - rest;
+            m_strHeld.assign(text + complete, rest);
+        } else {
+            m_strHeld.clear();
+        }
+        // The rest of a line the display already shows part of is shown
+        // with it, untested: it was judged, or shown unfiltered, already.
+        size_t kept = 0;
+        if (m_bMidLine) {
+            const auto* lf = static_cast<const char*>(std::memchr(text, '\n', complete));
+            kept = lf ? static_cast<size_t>(lf + 1 - text) : complete;
+        }
+        length = kept + CLineFilter::FilterLines(text + kept, complete - kept, m_host.GetFilterText(),
+                                                 m_host.GetFilterContextCount(), m_nWindowLeft);
+    } else {
+        // Switched off since the last read: what was held back is shown now.
+        m_strHeld.clear();
+        m_nWindowLeft = 0;
+    }
+    text[length] = '\0';
+    if (bFullLoad) {
+        m_bMidLine = length > 0 && text[length - 1] != '\n';
+        m_display.SetText(text);
+    } else {
+        if (length > 0)
+            m_bMidLine = text[length - 1] != '\n';
+        m_display.AppendText(text);
+    }
+}
+
 void CTailReader::LoadTail()
 {
     IFileAccess::SInfo info;
     if (!OpenFollowed(info))
         return;
+    ForgetStream();
     const int64_t length = info.size;
     const int64_t start = length > m_nBufferSize ? length - m_nBufferSize : 0;
     size_t read = 0;
@@ -73,15 +126,14 @@ void CTailReader::LoadTail()
         return;
     }
     m_nReadPos = start + static_cast<int64_t>(read);
+    RememberFingerprint(ChunkStart() + read, read);
     if (m_fnLoaded)
-        m_fnLoaded(std::string_view(m_pReadBuf.get(), read), start > 0);
+        m_fnLoaded(std::string_view(ChunkStart(), read), start > 0);
 
     // The highlight words follow the filter text on every full load, whether
     // or not the filter is on.
     m_display.SetHighlightWords(m_host.GetFilterText().c_str());
-    if (m_host.IsFilterEnabled())
-        FilterChunk(m_pReadBuf.get(), shown, m_host.GetFilterText(), m_host.GetFilterContextCount());
-    m_display.SetText(m_pReadBuf.get());
+    Show(ChunkStart(), shown, true);
 
     m_file.Close();
     m_bHaveFile = true;
@@ -104,26 +156,52 @@ void CTailReader::PollTail()
         LoadTail();
         return;
     }
-    if (info.size == m_nReadPos) {
+    // The idle tick: one open, one status query, one close.
+    if (info.size == m_nReadPos && info.mtimeNs == m_fileInfo.mtimeNs) {
         m_file.Close();
         return;
     }
 
-    size_t read = 0;
-    size_t shown = 0;
-    if (!ReadChunk(m_nReadPos, read, shown)) {
+    // Something was written. The bytes just before the read position are
+    // read again with the new ones, in the same read: when they are not the
+    // bytes read there before, the file was rewritten in place (truncated
+    // and written anew, perhaps past the old end already) and is loaded
+    // afresh. A new time on the same size costs one short read.
+    const bool bGrown = info.size > m_nReadPos;
+    const size_t held = m_strHeld.size();
+    if (held > 0)
+        std::memcpy(ChunkStart(), m_strHeld.data(), held);
+    char* data = ChunkStart() + held;
+    char* checked = data - m_nFingerprint;
+    const size_t want = m_nFingerprint + (bGrown ? static_cast<size_t>(m_nBufferSize) : 0);
+    size_t got = 0;
+    if (!m_file.Seek(m_nReadPos - static_cast<int64_t>(m_nFingerprint)) || !m_file.Read(checked, want, got)) {
         EnterMissing();
         return;
     }
+    if (got < m_nFingerprint || std::memcmp(checked, m_fingerprint, m_nFingerprint) != 0) {
+        m_file.Close();
+        LoadTail();
+        return;
+    }
+    m_fileInfo = info;
+    const size_t read = got - m_nFingerprint;
+    if (read == 0) {
+        // Only touched: nothing to show, and the new time is noted.
+        m_file.Close();
+        return;
+    }
+    RememberFingerprint(checked + got, got);
     m_nReadPos += static_cast<int64_t>(read);
+    // A zero byte in the data ends what is shown of this chunk.
+    const auto* zero = static_cast<const char*>(std::memchr(data, '\0', read));
+    const size_t shown = zero ? static_cast<size_t>(zero - data) : read;
 
     long start = 0;
     long end = 0;
     m_display.GetSelectionRange(start, end);
     // The highlight words stay as the last full load set them.
-    if (m_host.IsFilterEnabled())
-        FilterChunk(m_pReadBuf.get(), shown, m_host.GetFilterText(), m_host.GetFilterContextCount());
-    m_display.AppendText(m_pReadBuf.get());
+    Show(ChunkStart(), held + shown, false);
     // Restoring an empty selection would pin the caret; without one the view
     // keeps following the end.
     if (end - start > 0)

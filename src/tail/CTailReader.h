@@ -32,16 +32,24 @@ class CTailReader {
     void SetLoadedHook(LoadedHook fnHook) { m_fnLoaded = std::move(fnHook); }
     const std::string& GetPath() const { return m_strPath; }
 
-    // Makes both buffers hold nBufferSize + 1 bytes. They are replaced only
-    // when the length changes; the read position and the shown text stay.
-    // A length below 1 is refused and leaves everything as it was.
+    // Sizes both buffers for a read length of nBufferSize bytes. They are
+    // replaced only when the length changes; the read position, the shown
+    // text and a line held back by the filter stay. A length below 1 is
+    // refused and leaves everything as it was.
     bool AllocateBuffers(int nBufferSize);
 
     // Shows the last m_nBufferSize bytes of the file, replacing the display's
     // text. Does nothing until buffers are allocated.
     void LoadTail();
     // Appends what was written since the last read, reloads a file that
-    // shrank or was replaced, empties the display while the file is missing.
+    // shrank, was replaced or was rewritten in place, empties the display
+    // while the file is missing.
+    //
+    // With the filter on only whole lines are judged: a line the writer has
+    // not finished yet is held back (up to the read length; a longer one is
+    // judged as it is) until the bytes that end it arrive, and a context
+    // window still open at the end of a read goes on into the next one. So
+    // the filtered display never depends on where the ticks cut the stream.
     void PollTail();
     // Shows the last known file size in the host's size pane.
     void ReportFileSize();
@@ -60,11 +68,30 @@ class CTailReader {
     int64_t GetFileSize() const { return m_nFileSize; }
     bool IsFileMissing() const { return m_bFileMissing; }
     const char* GetLineBuffer() const { return m_pLineBuf.get(); }
+    // The bytes of the unfinished line the filter holds back.
+    const std::string& GetHeldLine() const { return m_strHeld; }
+
+    // How many bytes before the read position each tick checks again.
+    static constexpr size_t kFingerprint = 64;
 
   private:
-    // Seeks to offset and reads one chunk into m_pReadBuf, zero-terminated;
-    // length is what is shown of it (up to the first zero byte).
+    // Where a chunk's bytes start in m_pReadBuf: a held line goes first, the
+    // bytes read follow it. The room in front takes the bytes re-read to
+    // check the fingerprint.
+    char* ChunkStart() { return m_pReadBuf.get() + kFingerprint; }
+    // Seeks to offset and reads one chunk into ChunkStart(); length is what
+    // is shown of it (up to the first zero byte).
     bool ReadChunk(int64_t offset, size_t& read, size_t& length);
+    // Keeps the last bytes before end (up to kFingerprint of the available
+    // ones) as the fingerprint of what was read.
+    void RememberFingerprint(const char* end, size_t available);
+    // Hands file bytes, a held line and then what was just read, to the
+    // display: through the filter when it is on, replacing the display's text
+    // on a full load and appending otherwise. Writes a zero after what is
+    // shown.
+    void Show(char* text, size_t length, bool bFullLoad);
+    // Forgets what ties the next read to the last one.
+    void ForgetStream();
     // Opens the followed file; false (with the missing state shown when the
     // open failed) when there is nothing to read into or from.
     bool OpenFollowed(IFileAccess::SInfo& info);
@@ -88,4 +115,17 @@ class CTailReader {
     // The file the read position belongs to.
     bool m_bHaveFile = false;
     IFileAccess::SInfo m_fileInfo;
+
+    // The last bytes read before m_nReadPos. A writer that truncates the file
+    // and writes it anew (copy-and-truncate rotation) keeps its identity, so
+    // these are compared with what the file holds there now.
+    char m_fingerprint[kFingerprint] = {};
+    size_t m_nFingerprint = 0;
+
+    // The filter's state between reads: the raw bytes of the unfinished last
+    // line, the lines an open context window still owes, and whether the
+    // display ends inside a line whose rest must follow it untested.
+    std::string m_strHeld;
+    int m_nWindowLeft = 0;
+    bool m_bMidLine = false;
 };

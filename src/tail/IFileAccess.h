@@ -18,6 +18,9 @@ class IFileAccess {
         uint64_t device = 0;
         uint64_t inode = 0;
         uint64_t generation = 0;
+        // Last modification, in nanoseconds since the epoch. A file rewritten
+        // in place keeps its identity; a new time is what says it changed.
+        int64_t mtimeNs = 0;
 
         bool SameFile(const SInfo& other) const
         {

@@ -42,15 +42,20 @@ struct EncodingFixture : ::testing::Test {
     TempDir dir;
     std::string logPath = dir.file("app.log");
     std::string confPath = dir.file("Skarvo.conf");
+    int nOpened = 0;
     std::unique_ptr<CProfileStore> profile;
     CTypedHost host;
     CDocument doc;
     CViewHarness harness;
     CPelmoraView* view = nullptr;
 
-    // Opens a view with "SETUP"/"ENCODING" as given (nullptr: absent).
+    // Opens a view with "SETUP"/"ENCODING" as given (nullptr: absent). Each
+    // open gets a profile file of its own: Qt's settings cache reads a file
+    // again only when its size or time changed, and "CP949" and "UTF-8"
+    // written within one clock tick look the same to it.
     void Open(const char* pszStoredEncoding, ITailHost* pHost = nullptr)
     {
+        confPath = dir.file("Skarvo" + std::to_string(++nOpened) + ".conf");
         TempDir::write(confPath, pszStoredEncoding != nullptr
                                      ? std::string("[SETUP]\nENCODING=") + pszStoredEncoding + "\n"
                                      : std::string());
@@ -284,4 +289,22 @@ TEST_F(EncodingFixture, SettingsCommandStoresTheEncodingAndReadsTheFileAgain)
     view->OnSetup();
     EXPECT_EQ(view->GetEncoding(), ESourceEncoding::Utf8);
     EXPECT_EQ(Shown(), kUtf8Korean);
+}
+
+TEST_F(EncodingFixture, FilteredKoreanLineCutInsideACharacterShowsRight)
+{
+    // The writer stops between the two bytes of a syllable; the next write
+    // finishes the line, adds one the filter drops, then a hit. Each hit is
+    // shown with its own characters, none paired with a stranger's byte.
+    const std::string first = Cp949("오류 가나\n");
+    host.m_strTyped = "오류";
+    host.m_bFilter = true;
+    TempDir::write(logPath, "");
+    Open("CP949");
+    const size_t cut = first.size() - 2; // inside 나
+    TempDir::append(logPath, first.substr(0, cut));
+    view->PollTail();
+    TempDir::append(logPath, first.substr(cut) + Cp949("정상 다라\n오류 마바\n"));
+    view->PollTail();
+    EXPECT_EQ(Shown(), "오류 가나\n오류 마바\n");
 }

@@ -144,4 +144,70 @@ TEST(LineFilterRandomized, AgreesWithReferenceModel)
     }
 }
 
+// A stream of whole lines filtered piece by piece, each piece cut at a random
+// line end, with the window carried from piece to piece, gives what the
+// model gives for the whole stream at once.
+TEST(LineFilterCarried, AnyCutAtLineEndsGivesTheWholeStreamsResult)
+{
+    std::mt19937 rng(20261217);
+    const std::string alphabet = "aAb\n\n\r \x81";
+    for (int round = 0; round < 20000; ++round) {
+        std::string stream(rng() % 400, 'a');
+        for (char& ch : stream)
+            ch = alphabet[rng() % alphabet.size()];
+        stream += '\n';
+        std::string text(1 + rng() % 3, 'a');
+        for (char& ch : text)
+            ch = "aAb \x81"[rng() % 5];
+        const int count = static_cast<int>(rng() % 5);
+
+        std::string shown;
+        int nWindowLeft = 0;
+        size_t pos = 0;
+        while (pos < stream.size()) {
+            // To a random line end at or after a random point.
+            size_t cut = stream.find('\n', pos + rng() % 60);
+            cut = cut == std::string::npos ? stream.size() : cut + 1;
+            std::vector<char> buf(stream.begin() + static_cast<std::ptrdiff_t>(pos),
+                                  stream.begin() + static_cast<std::ptrdiff_t>(cut));
+            const size_t n = CLineFilter::FilterLines(buf.data(), buf.size(), text, count, nWindowLeft);
+            ASSERT_GE(nWindowLeft, 0);
+            ASSERT_LE(nWindowLeft, count);
+            shown.append(buf.data(), n);
+            pos = cut;
+        }
+        ASSERT_EQ(shown, CFilterReference::Filter(stream, text, count)) << "round " << round << " count " << count;
+    }
+}
+
+TEST(LineFilterCarried, WindowOwedAcrossPieces)
+{
+    struct Row {
+        const char* name;
+        std::string piece;
+        int count;
+        int owedBefore;
+        std::string expected;
+        int owedAfter;
+    };
+    const Row rows[] = {
+        {"hit on the last line owes the whole window", "a\nERR\n", 2, 0, "ERR\n", 2},
+        {"hit with part of its window", "ERR\nx\n", 3, 0, "ERR\nx\n", 2},
+        {"owed lines come first, untested", "x\ny\nz\n", 2, 2, "x\ny\n", 0},
+        {"a hit among owed lines does not lengthen the window", "ERR 1\nx\ny\n", 1, 1, "ERR 1\n", 0},
+        {"more owed than the piece has", "x\n", 3, 3, "x\n", 2},
+        {"a hit at the very end without a line feed", "a\nb ERR", 2, 0, "b ERR", 2},
+        {"a closed window owes nothing", "ERR\nx\ny\n", 1, 0, "ERR\nx\n", 0},
+        {"no window without a count", "ERR\n", 0, 0, "ERR\n", 0},
+    };
+    for (const Row& r : rows) {
+        std::vector<char> buf(r.piece.begin(), r.piece.end());
+        buf.push_back('\0');
+        int owed = r.owedBefore;
+        const size_t n = CLineFilter::FilterLines(buf.data(), r.piece.size(), "ERR", r.count, owed);
+        EXPECT_EQ(std::string(buf.data(), n), r.expected) << r.name;
+        EXPECT_EQ(owed, r.owedAfter) << r.name;
+    }
+}
+
 } // namespace

@@ -93,11 +93,14 @@ TEST_F(ViewFixture, StoredValuesOutsideTheDialogRangesAreHeldToThem)
         {"abc", "lots", "big", 1500, 50000, 9},
         {"1005", "4096", "12", 1005, 4096, 12},
     };
+    int nRow = 0;
     for (const Row& r : rows) {
-        TempDir::write(dir.file("Skarvo.conf"), std::string("[SETUP]\nINTERVAL=") + r.interval +
-                                                    "\nBUFFERSIZE=" + r.bufferSize + "\nFONTSIZE=" + r.fontSize +
-                                                    "\n");
-        profile = std::make_unique<CProfileStore>(QString::fromStdString(dir.file("Skarvo.conf")));
+        // A file per row: Qt's settings cache would not see a rewrite that
+        // kept the file's size and time.
+        const std::string conf = dir.file("row" + std::to_string(++nRow) + ".conf");
+        TempDir::write(conf, std::string("[SETUP]\nINTERVAL=") + r.interval + "\nBUFFERSIZE=" + r.bufferSize +
+                                 "\nFONTSIZE=" + r.fontSize + "\n");
+        profile = std::make_unique<CProfileStore>(QString::fromStdString(conf));
         CPelmoraView v;
         v.SetHost(&host);
         v.SetProfile(profile.get());
@@ -191,14 +194,66 @@ TEST_F(ViewFixture, EscapeClearsAndTheNextPollAppendsOnlyNewBytes)
     view->GetLogCtrl().setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetLogCtrl().hasFocus(); }, 2000));
     // Escape reaches the view through the key chain, as the application
-    // runs it, while the display has the focus.
+    // runs it, while the display has the focus; a modifier held with it
+    // changes nothing.
     CPreTranslateFilter filter;
     qApp->installEventFilter(&filter);
-    QTest::keyClick(&view->GetLogCtrl(), Qt::Key_Escape);
+    int n = 0;
+    for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
+                                             Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        SCOPED_TRACE(static_cast<int>(mods));
+        const std::string line = "new line " + std::to_string(++n) + "\n";
+        TempDir::append(logPath, line);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Shown().find(line) != std::string::npos; }, 6000));
+        QTest::keyClick(&view->GetLogCtrl(), Qt::Key_Escape, mods);
+        EXPECT_EQ(Shown(), "");
+    }
     qApp->removeEventFilter(&filter);
-    EXPECT_EQ(Shown(), "");
-    TempDir::append(logPath, "new line\n");
-    EXPECT_TRUE(WaitShown("new line\n"));
+    TempDir::append(logPath, "last line\n");
+    EXPECT_TRUE(WaitShown("last line\n"));
+}
+
+TEST_F(ViewFixture, OnlyTheActiveWindowsReadsReachTheSizePane)
+{
+    // Two windows on two files in one main window.
+    profile->WriteProfileInt("SETUP", "INTERVAL", 500);
+    const std::string otherPath = dir.file("other.log");
+    TempDir::write(logPath, "12345");
+    TempDir::write(otherPath, "abc");
+    Open();
+    CMDIChildWnd* first = harness.child;
+    CDocument otherDoc;
+    otherDoc.SetPathName(QString::fromStdString(otherPath));
+    auto* other = new CPelmoraView;
+    other->SetHost(&host);
+    other->SetProfile(profile.get());
+    other->AttachDocument(&otherDoc);
+    auto* second = new CMDIChildWnd;
+    second->SetView(other);
+    frame.AddChild(second);
+    second->showMaximized();
+    frame.MDIActivate(second);
+    other->OnInitialUpdate();
+    ASSERT_EQ(frame.MDIGetActive(), second);
+    EXPECT_EQ(host.m_sizeTexts.back(), "3 bytes");
+
+    // The window behind grows: its reads do not reach the pane.
+    host.m_sizeTexts.clear();
+    TempDir::append(logPath, "678");
+    view->PollTail();
+    EXPECT_EQ(Shown(), "12345678");
+    EXPECT_TRUE(host.m_sizeTexts.empty());
+    TempDir::append(otherPath, "de");
+    other->PollTail();
+    EXPECT_EQ(host.m_sizeTexts, std::vector<std::string>{"5 bytes"});
+
+    // Activating the first window shows its size, and then its reads count.
+    frame.MDIActivate(first);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.m_sizeTexts.back() == "8 bytes"; }, 2000));
+    TempDir::append(otherPath, "f");
+    other->PollTail();
+    EXPECT_EQ(host.m_sizeTexts.back(), "8 bytes");
+    delete second;
 }
 
 TEST_F(ViewFixture, CopyPutsTheSelectionOnTheClipboard)

@@ -468,13 +468,17 @@ TEST_F(ReliabilityTest, WriterThatTruncatesAndRewritesToTheSameSize)
         return s;
     };
     TempDir::write(logPath, version(0));
+    // Written a minute ago, so that the rewrite below gets another time even
+    // on a file system whose clock moves in coarse steps.
+    const struct timespec past[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, logPath.c_str(), past, 0), 0);
     Open();
     EXPECT_EQ(Shown(), version(0));
 
     // Truncated and rewritten to the same size between two reads, in place:
-    // the file keeps its identity and its size, so the reader has nothing to
-    // go by and keeps what it showed. This is the known limit of reading by
-    // position; whatever is appended later is shown after it.
+    // the file keeps its identity and its size, but not its time, and the
+    // bytes before the read position are no longer the ones read: the new
+    // version is loaded, and whatever is appended later is shown after it.
     {
         const int fd = ::open(logPath.c_str(), O_WRONLY | O_TRUNC);
         ASSERT_GE(fd, 0);
@@ -482,10 +486,9 @@ TEST_F(ReliabilityTest, WriterThatTruncatesAndRewritesToTheSameSize)
         ASSERT_EQ(::write(fd, v1.data(), v1.size()), static_cast<ssize_t>(v1.size()));
         ::close(fd);
     }
-    WaitTicks(2);
-    EXPECT_EQ(Shown(), version(0));
+    EXPECT_TRUE(WaitShown(version(1)));
     TempDir::append(logPath, "appended 1\n");
-    EXPECT_TRUE(WaitShown(version(0) + "appended 1\n"));
+    EXPECT_TRUE(WaitShown(version(1) + "appended 1\n"));
 
     // A truncation that a read sees is reloaded, and the rewrite follows.
     TempDir::write(logPath, "");

@@ -1,4 +1,5 @@
 #include "CFaultyFileAccess.h"
+#include "CFilterReference.h"
 #include "CRecordingDisplay.h"
 #include "CScriptedHost.h"
 #include "TempDir.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -375,6 +377,250 @@ TEST(TailReaderFormat, FileSizeIsPlainDecimalBytes)
     };
     for (const auto& [size, text] : cases)
         EXPECT_EQ(CTailReader::FormatFileSize(size), text);
+}
+
+// Sets a file's modification time to a fixed second in the past, so that the
+// next write gives it another time whatever the clock's step.
+void AgeFile(const std::string& path, time_t secondsAgo = 60)
+{
+    const struct timespec t[2] = {{time(nullptr) - secondsAgo, 0}, {time(nullptr) - secondsAgo, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), t, 0), 0);
+}
+
+// Rewrites a file in place, keeping its identity: truncate, then write.
+void RewriteInPlace(const std::string& path, const std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+}
+
+size_t Count(const std::vector<std::string>& calls, const std::string& name)
+{
+    return static_cast<size_t>(std::count(calls.begin(), calls.end(), name));
+}
+
+TEST_F(TailReaderTest, FilterJudgesWholeLinesWhereverTheTicksCut)
+{
+    // The writer flushes in the middle of a record, then finishes it with
+    // the next ones: the first record is shown whole, never merged.
+    m_host.m_strFilter = "ERR";
+    m_host.m_bFilter = true;
+    TempDir::write(m_path, "");
+    m_reader.LoadTail();
+    TempDir::append(m_path, "ERR: disk fu");
+    Tick();
+    EXPECT_EQ(m_display.m_text, "");
+    EXPECT_EQ(m_reader.GetHeldLine(), "ERR: disk fu");
+    TempDir::append(m_path, "ll on /var\nok line\nERR: second\n");
+    Tick();
+    EXPECT_EQ(m_display.m_text, "ERR: disk full on /var\nERR: second\n");
+    EXPECT_EQ(m_reader.GetHeldLine(), "");
+}
+
+TEST_F(TailReaderTest, FilteredStreamCutAtEveryBytePositionShowsTheSameLines)
+{
+    const std::string stream = "a ERR 1\r\nctx 1\nb\nERR 2 가\nctx 2\nctx 3\nc\nERR 3";
+    const std::string expected = CFilterReference::Filter(stream.substr(0, stream.rfind('\n') + 1), "ERR", 2);
+    ASSERT_EQ(expected, "a ERR 1\r\nctx 1\nb\nERR 2 가\nctx 2\nctx 3\n");
+    for (size_t cut = 0; cut <= stream.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        m_host.m_strFilter = "ERR";
+        m_host.m_nContext = 2;
+        m_host.m_bFilter = true;
+        TempDir::write(m_path, "");
+        m_reader.LoadTail();
+        TempDir::append(m_path, stream.substr(0, cut));
+        Tick();
+        TempDir::append(m_path, stream.substr(cut));
+        Tick();
+        EXPECT_EQ(m_display.m_text, expected);
+        EXPECT_EQ(m_reader.GetHeldLine(), "ERR 3");
+    }
+}
+
+TEST_F(TailReaderTest, ContextLinesCutOffByATickStillFollowTheirHit)
+{
+    m_host.m_strFilter = "ERR";
+    m_host.m_nContext = 2;
+    m_host.m_bFilter = true;
+    TempDir::write(m_path, "start\n");
+    m_reader.LoadTail();
+    TempDir::append(m_path, "x\nERR: failed\n");
+    Tick();
+    TempDir::append(m_path, "  at frame 1\n  at frame 2\nnext\n");
+    Tick();
+    EXPECT_EQ(m_display.m_text, "ERR: failed\n  at frame 1\n  at frame 2\n");
+}
+
+TEST_F(TailReaderTest, AHeldLineIsDroppedByAFullLoadAndJudgedOnce)
+{
+    m_host.m_strFilter = "ERR";
+    m_host.m_bFilter = true;
+    TempDir::write(m_path, "a\nERR par");
+    m_reader.LoadTail();
+    EXPECT_EQ(m_display.m_text, "");
+    EXPECT_EQ(m_reader.GetHeldLine(), "ERR par");
+    // The filter switch: the frame asks for a full load, which reads the
+    // held bytes again from the file.
+    m_reader.LoadTail();
+    TempDir::append(m_path, "tial\n");
+    Tick();
+    EXPECT_EQ(m_display.m_text, "ERR partial\n");
+}
+
+TEST_F(TailReaderTest, SwitchingTheFilterBetweenReadsLosesAndMergesNothing)
+{
+    // Off to on without a full load (another window's switch): the line the
+    // display shows part of is finished before lines are judged again.
+    m_host.m_strFilter = "ERR";
+    TempDir::write(m_path, "");
+    m_reader.LoadTail();
+    TempDir::append(m_path, "first hal");
+    Tick();
+    m_host.m_bFilter = true;
+    TempDir::append(m_path, "f\nno\nERR 1\nERR 2 cut");
+    Tick();
+    EXPECT_EQ(m_display.m_text, "first half\nERR 1\n");
+    // On to off: the held line is shown, with what follows it.
+    m_host.m_bFilter = false;
+    TempDir::append(m_path, " here\nplain\n");
+    Tick();
+    EXPECT_EQ(m_display.m_text, "first half\nERR 1\nERR 2 cut here\nplain\n");
+}
+
+TEST_F(TailReaderTest, ALineLongerThanTheReadLengthIsJudgedAsItIs)
+{
+    m_reader.AllocateBuffers(16);
+    m_host.m_strFilter = "ERR";
+    m_host.m_bFilter = true;
+    TempDir::write(m_path, "");
+    m_reader.LoadTail();
+    // 40 bytes without a line end: held until it passes the read length,
+    // then shown (it holds the text), and its rest follows it untested.
+    const std::string longLine = "ERR " + std::string(36, 'x');
+    TempDir::append(m_path, longLine);
+    for (int i = 0; i < 4; ++i)
+        Tick();
+    TempDir::append(m_path, "yz\nok\nERR b\n");
+    for (int i = 0; i < 4; ++i)
+        Tick();
+    EXPECT_EQ(m_display.m_text, longLine + "yz\nERR b\n");
+    EXPECT_LE(m_reader.GetHeldLine().size(), 16u);
+}
+
+// The filtered display after any split of a stream into ticks equals the
+// filter of the whole stream at once, up to its last complete line: random
+// streams written in random pieces, read with random read lengths.
+TEST_F(TailReaderTest, FilteredFollowEqualsTheFilterOfTheWholeStream)
+{
+    std::mt19937 rng(1217);
+    const char* const pieces[] = {"ERR", "ER", "R", "a", "b ", "\n", "\n", "\r\n", "\xB0\xA1", "\xB0", "x"};
+    const char* const texts[] = {"ERR", "R", "b \xB0\xA1", "a\xB0", "\xA1x"};
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const int length = 48 + static_cast<int>(rng() % 200);
+        m_reader.AllocateBuffers(length);
+        m_host.m_bFilter = true;
+        m_host.m_strFilter = texts[rng() % std::size(texts)];
+        m_host.m_nContext = static_cast<int>(rng() % 4);
+        // Lines stay shorter than the read length, so every one is held
+        // until it is whole.
+        std::string stream;
+        while (stream.size() < 2000) {
+            std::string line;
+            while (line.size() < 40 && rng() % 8 != 0)
+                line += pieces[rng() % (std::size(pieces) - 3)];
+            stream += line + (rng() % 4 == 0 ? "\r\n" : "\n");
+        }
+        stream.resize(stream.size() - rng() % 30);
+
+        TempDir::write(m_path, "");
+        m_reader.LoadTail();
+        size_t written = 0;
+        while (written < stream.size()) {
+            const size_t n = std::min(stream.size() - written, static_cast<size_t>(1 + rng() % 250));
+            TempDir::append(m_path, stream.substr(written, n));
+            written += n;
+            for (unsigned t = rng() % 3; t > 0; --t)
+                Tick();
+        }
+        while (m_reader.GetReadPos() < static_cast<int64_t>(stream.size()))
+            Tick();
+        const size_t whole = stream.rfind('\n') + 1;
+        ASSERT_EQ(m_display.m_text,
+                  CFilterReference::Filter(stream.substr(0, whole), m_host.m_strFilter, m_host.m_nContext));
+        ASSERT_EQ(m_reader.GetHeldLine(), stream.substr(whole));
+        ASSERT_EQ(Count(m_display.m_calls, "SetText"), 1u) << "no reload while following";
+        ForgetCalls();
+    }
+}
+
+TEST_F(TailReaderTest, FileRewrittenInPlaceIsLoadedAgain)
+{
+    struct Row {
+        const char* name;
+        std::string before;
+        std::string after; // what the writer leaves in place of it
+    };
+    const Row rows[] = {
+        // Copy-and-truncate rotation, and the writer already wrote more than
+        // the old read position before the next tick.
+        {"grew back past the read position", Bytes(300, 1), "new run\n" + Bytes(500, 2)},
+        {"rewritten to the same size", Bytes(300, 1), Bytes(300, 5)},
+        {"grew back to exactly the read position", Bytes(300, 1), Bytes(300, 9).substr(0, 299) + "\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TempDir::write(m_path, r.before);
+        AgeFile(m_path);
+        m_reader.LoadTail();
+        RewriteInPlace(m_path, r.after);
+        ForgetCalls();
+        Tick();
+        EXPECT_EQ(m_display.m_text, r.after);
+        EXPECT_EQ(Count(m_display.m_calls, "SetText"), 1u);
+        EXPECT_EQ(m_reader.GetReadPos(), static_cast<int64_t>(r.after.size()));
+        // And it is followed from there.
+        TempDir::append(m_path, "later\n");
+        Tick();
+        EXPECT_EQ(m_display.m_text, r.after + "later\n");
+    }
+}
+
+TEST_F(TailReaderTest, AppendsAndTouchesNeverReload)
+{
+    TempDir::write(m_path, Bytes(5000));
+    AgeFile(m_path);
+    m_reader.AllocateBuffers(700);
+    m_reader.LoadTail();
+    ForgetCalls();
+    std::string expected = m_display.m_text;
+    std::mt19937 rng(7);
+    for (int i = 0; i < 300; ++i) {
+        const std::string more = Bytes(1 + rng() % 900, static_cast<size_t>(i));
+        TempDir::append(m_path, more);
+        expected += more;
+        Tick();
+        if (i % 50 == 0) {
+            // Touched: a new time over the same bytes.
+            AgeFile(m_path, 10 + i);
+            Tick();
+        }
+    }
+    while (m_reader.GetReadPos() < 5000 + static_cast<int64_t>(expected.size() - 700))
+        Tick();
+    EXPECT_EQ(Count(m_display.m_calls, "SetText"), 0u);
+    EXPECT_EQ(m_display.m_text, expected);
+
+    // A touch alone changes nothing a user sees.
+    ForgetCalls();
+    AgeFile(m_path, 5);
+    Tick();
+    Tick();
+    EXPECT_TRUE(m_display.m_calls.empty());
+    EXPECT_TRUE(m_host.m_sizeTexts.empty());
 }
 
 } // namespace
