@@ -1,6 +1,7 @@
 #include "tail/CPelmoraView.h"
 
 #include "framework/CDocument.h"
+#include "framework/CMDIChildWnd.h"
 #include "framework/CMessageEvent.h"
 #include "framework/CProfileStore.h"
 #include "framework/CWinApp.h"
@@ -64,8 +65,22 @@ int CPelmoraView::CHostProxy::GetFilterContextCount() const
 
 void CPelmoraView::CHostProxy::SetFileSizeText(std::string text)
 {
+    // One pane serves every window: it tells the size of the file the user
+    // is looking at, not of whichever file grew last.
+    if (!m_view.IsActiveView())
+        return;
     if (ITailHost* host = m_view.Host())
         host->SetFileSizeText(std::move(text));
+}
+
+bool CPelmoraView::IsActiveView() const
+{
+    CMDIChildWnd* pChild = GetParentFrame();
+    CMDIFrameWnd* pFrame = pChild != nullptr ? pChild->GetMDIFrame() : nullptr;
+    // A view outside a main window has the pane to itself.
+    if (pFrame == nullptr)
+        return true;
+    return pFrame->MDIGetActive() == pChild && pChild->GetActiveView() == this;
 }
 
 CPelmoraView::CPelmoraView(QWidget* pParent) : CView(pParent)
@@ -158,6 +173,16 @@ void CPelmoraView::OnInitialUpdate()
     m_bDisplayCreated = true;
     setFocusProxy(&m_wndLog);
     m_wndLog.installEventFilter(this);
+    // Becoming the active window puts this file's size in the pane, even
+    // when the keyboard focus stays elsewhere (in the filter edit, say).
+    if (CMDIChildWnd* pChild = GetParentFrame()) {
+        if (CMDIFrameWnd* pFrame = pChild->GetMDIFrame()) {
+            connect(pFrame, &CMDIFrameWnd::activeChildChanged, this, [this, pChild](CMDIChildWnd* pActive) {
+                if (pActive == pChild)
+                    ReportFileSize();
+            });
+        }
+    }
 
     CProfileStore* profile = Profile();
     auto readInt = [profile](const QString& entry, int def) {
@@ -315,8 +340,9 @@ void CPelmoraView::OnSetup()
 
 bool CPelmoraView::PreTranslateMessage(QKeyEvent* pEvent)
 {
-    // Escape clears, and goes on to the normal handling all the same.
-    if (pEvent->key() == Qt::Key_Escape && pEvent->modifiers() == Qt::NoModifier && m_bDisplayCreated)
+    // Escape clears, whatever modifier is held with it, and goes on to the
+    // normal handling all the same.
+    if (pEvent->key() == Qt::Key_Escape && m_bDisplayCreated)
         m_wndLog.ClearAll();
     return false;
 }

@@ -66,6 +66,10 @@ public:
 
     bool PreTranslateMessage(QKeyEvent* pEvent) override;
 
+    // True when this view's window is the main window's active one (or the
+    // view has no main window); only its reads reach the size pane.
+    bool IsActiveView() const;
+
 protected:
     // Makes the display; false when it cannot be made.
     virtual bool CreateLogDisplay();
