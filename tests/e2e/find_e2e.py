@@ -47,11 +47,15 @@ class FindE2E(unittest.TestCase):
         return wait_for(self.app.clipboard, "the copied selection", timeout=5)
 
     def open_find(self):
+        """Ctrl+F, then waits until the dialog has the keyboard focus."""
         self.app.key("ctrl+f")
-        return wait_for(lambda: self.app.window_named(FIND_TITLE), "the find dialog")
+        return self.app.wait_dialog(FIND_TITLE)
 
     def dialog_closed(self):
-        wait_for(lambda: self.app.window_named(FIND_TITLE) is None, "the find dialog to close")
+        """Waits until the dialog is gone and the main window has the focus
+        back, so that the next keys go to the display."""
+        self.app.wait_dialog_closed(FIND_TITLE)
+        wait_for(lambda: self.app.focused_window() == self.app.main_window(), "the focus back in the main window")
 
     def offered_text(self):
         """The text the dialog's edit holds: it opens with everything
@@ -105,6 +109,8 @@ class FindE2E(unittest.TestCase):
         # A confirmed find replaces the search text, Korean included.
         self.find("정보")
         self.assertEqual(self.selection(), "정보")
+        # F3 selects the second 정보, which reads the same as the first: the
+        # caret's line tells them apart once shift+End takes in its rest.
         self.app.key("F3")
         self.app.key("shift+End")
         wait_for(lambda: self.selection() == "정보 more", "the second 정보 line")

@@ -157,11 +157,16 @@ class Reliability(unittest.TestCase):
         # As root, a read-only mode proves nothing: inotify sees every open
         # for writing (CLOSE_WRITE), every write (MODIFY) and every change of
         # times or mode (ATTRIB). Reads show as CLOSE_NOWRITE.
+        # The same watch covers a marker file outside the folder: a write to
+        # it at the end comes out behind every event of the followed file.
         events = self.path("inotify.txt")
         dir_events = self.path("inotify-dir.txt")
+        marker = self.path("marker")
+        with open(marker, "wb"):
+            pass
         watchers = [
-            self.helper(["inotifywait", "-m", "--format", "%e", "-o", events, "-e",
-                         "modify,close_write,attrib,close_nowrite,move_self,delete_self", log],
+            self.helper(["inotifywait", "-m", "--format", "%w %e", "-o", events, "-e",
+                         "modify,close_write,attrib,close_nowrite,move_self,delete_self", log, marker],
                         stderr=subprocess.PIPE),
             self.helper(["inotifywait", "-m", "--format", "%f %e", "-o", dir_events, "-e",
                          "create,moved_to,moved_from,delete", self.path("logs")], stderr=subprocess.PIPE),
@@ -187,10 +192,10 @@ class Reliability(unittest.TestCase):
         click("delete all")
         # Find, find next, copy.
         self.app.key("ctrl+f")
-        time.sleep(0.5)
+        self.app.wait_dialog("Find")
         self.app.type("ERROR 3")
         self.app.key("Return")
-        time.sleep(0.3)
+        self.app.wait_dialog_closed("Find")
         self.app.key("F3", "F3", "ctrl+c")
         wait_for(lambda: self.app.clipboard() == "ERROR 3", "the found text copied")
         # Stop and start, clear by button and by Escape.
@@ -200,11 +205,11 @@ class Reliability(unittest.TestCase):
         self.app.key("Escape")
         # The settings dialog (File, third item), confirmed with OK: OK
         # stores the values.
-        self.app.key("alt+f")
-        time.sleep(0.3)
+        self.app.open_menu("alt+f")
         self.app.key("Down", "Down", "Return")
-        time.sleep(1.0)
+        self.app.wait_dialog("환경 설정")
         self.app.key("Return")
+        self.app.wait_dialog_closed("환경 설정")
         wait_for(lambda: "FONTSIZE" in self.app.profile().get("SETUP", {}), "the settings stored by OK")
         # The filter on and off.
         self.app.click(8, height - 11)
@@ -213,20 +218,19 @@ class Reliability(unittest.TestCase):
         wait_for(lambda: self.app.profile().get("상태바", {}).get("Filter check") == "0", "filter off")
         # A new window on the same file, another file through the Open
         # dialog, then both closed again.
-        self.app.key("alt+w")
-        time.sleep(0.3)
+        self.app.open_menu("alt+w")
         self.app.key("n")
-        time.sleep(1.0)
+        self.app.wait_tabs(2, "the new window's tab")
         self.app.key("ctrl+o")
-        time.sleep(1.0)
+        self.app.wait_dialog("Open")
         self.app.type(other)
         self.app.key("Return")
         self.app.wait_title("Skarvo - " + other)
-        for _ in range(2):
-            self.app.key("alt+f")
-            time.sleep(0.3)
+        self.app.wait_tabs(3, "the other file's tab")
+        for left in (2, 1):
+            self.app.open_menu("alt+f")
             self.app.key("c")
-            time.sleep(0.5)
+            self.app.wait_tabs(left, f"{left} windows left after 닫기")
         self.app.wait_title("Skarvo - " + log)
 
         # After all that: not a byte, not a time stamp changed.
@@ -237,14 +241,18 @@ class Reliability(unittest.TestCase):
         after_append = fingerprint(log)
         self.app.wait_display(lambda t: "appended by the writer" in t, "the appended line")
         self.assertEqual(self.app.quit(), 0)
-        time.sleep(0.5)
+        # The program has ended; the marker's write shows once the watch has
+        # passed on everything before it.
+        with open(marker, "ab") as f:
+            f.write(b"done\n")
+        wait_for(lambda: f"{marker} CLOSE_WRITE,CLOSE" in read(events), "the marker's write in the events")
         for w in watchers:
             w.terminate()
             w.wait()
             w.stderr.close()
 
         self.assertEqual(fingerprint(log), after_append, "the program changed the file after the append")
-        seen = read(events).split()
+        seen = [e for p, e in (line.split(" ", 1) for line in read(events).splitlines()) if p == log]
         # The test's own append is the one write: one MODIFY, one CLOSE_WRITE.
         self.assertEqual(seen.count("MODIFY"), 1, seen)
         self.assertEqual(seen.count("CLOSE_WRITE,CLOSE"), 1, seen)
@@ -283,13 +291,28 @@ class Reliability(unittest.TestCase):
     def socket_path(self):
         return os.path.join(self.app.runtime, "skarvo-open")
 
+    def connect(self, timeout):
+        """A connection to the instance's socket. While its listen queue is
+        full, a connect with a time limit fails at once (EAGAIN) where a
+        second start's would wait for room; so this one waits for room too."""
+        deadline = time.monotonic() + timeout
+        while True:
+            s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            s.settimeout(timeout)
+            try:
+                s.connect(self.socket_path())
+                return s
+            except BlockingIOError:
+                s.close()
+                if time.monotonic() >= deadline:
+                    raise
+                time.sleep(0.05)
+
     def send_raw(self, data, timeout=10.0, close_write=True):
         """Sends bytes as a second start would; returns what came back
         before the instance closed the connection."""
-        s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        s.settimeout(timeout)
+        s = self.connect(timeout)
         try:
-            s.connect(self.socket_path())
             try:
                 s.sendall(data)
                 if close_write:
@@ -446,7 +469,9 @@ class Reliability(unittest.TestCase):
                 waited = 0.0
                 stalled.append(s)
             print("stalled clients:", len(stalled), file=sys.stderr)
-            time.sleep(1.0)
+            # The loop ends once the instance has left its listen queue full
+            # for two seconds (it holds every client it is going to take), or
+            # with 600 clients hanging on it, far more than it may serve.
             # Meanwhile the view goes on reading.
             with open(log, "ab") as f:
                 f.write(b"during the flood\n")

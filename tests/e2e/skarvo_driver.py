@@ -11,6 +11,16 @@ import tempfile
 import time
 
 
+# The band of the tab row in a fresh main window (no window manager, default
+# style): below the toolbars, above the first text line.
+TAB_BAND_TOP = 52
+TAB_BAND_BOTTOM = 80
+
+
+def coloured(rgb):
+    return max(rgb) - min(rgb) > 60
+
+
 class Timeout(AssertionError):
     pass
 
@@ -107,8 +117,7 @@ class Skarvo:
     def quit(self):
         """File > Exit from the keyboard, then waits for the process to end."""
         self.focus()
-        self.key("alt+f")
-        time.sleep(0.3)
+        self.open_menu("alt+f")
         self.key("x")
         self.proc.wait(timeout=15)
         return self.proc.returncode
@@ -125,8 +134,11 @@ class Skarvo:
             raise RuntimeError(f"xdotool {args}: {r.stderr}")
         return r.stdout.strip()
 
-    def windows(self):
-        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid), "--name", "."],
+    def windows(self, named=True):
+        """The program's visible top-level windows; with named=False also those
+        without a title, such as an open menu."""
+        name = ["--name", "."] if named else []
+        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid), *name],
                            env=self.env(), capture_output=True, text=True, timeout=20)
         return [w for w in r.stdout.split() if w]
 
@@ -155,7 +167,70 @@ class Skarvo:
         self.xdo("key", "--delay", "30", *keys)
 
     def type(self, text):
+        """Types text into the focused line edit and returns once the edit
+        holds it; see type_into."""
+        self.type_into(text)
+
+    def type_into(self, text, holds=None):
+        """Types text into the focused line edit, then reads the edit back
+        (select all, copy) until it holds `holds` (by default: text, for an
+        edit that was empty or had all its text selected).
+
+        xdotool types a character that is not on the keyboard map (every
+        Korean one) by putting it on a spare key code for the moment of the
+        press and taking it off again. A program that looks the key code up
+        only after it was taken off gets no character: the press is lost, not
+        late. The read-back comes after the typed keys in the program's event
+        queue, so what it finds is final; when only such characters are
+        missing, the whole text is typed again over the selection."""
+        want = text if holds is None else holds
         self.xdo("type", "--delay", "20", text)
+        got = self.edit_text()
+        for _ in range(3):
+            if got == want:
+                return
+            if not lost_unmapped_only(want, got or ""):
+                break
+            self.key("ctrl+a")
+            self.xdo("type", "--delay", "20", want)
+            got = self.edit_text()
+        raise AssertionError(f"the edit holds {got!r} where {want!r} was typed")
+
+    def edit_text(self):
+        """What the focused line edit holds, by select all and copy into an
+        emptied clipboard; End then puts the caret back behind the text with
+        nothing selected, as after typing. None when nothing was copied, as
+        from an empty edit."""
+        self.clear_clipboard()
+        self.key("ctrl+a", "ctrl+c")
+        try:
+            text = wait_for(self.clipboard, "the edit's text on the clipboard", timeout=5)
+        except Timeout:
+            text = None
+        self.key("End")
+        return text
+
+    def focused_window(self):
+        return self.xdo("getwindowfocus", "-f", check=False)
+
+    def wait_dialog(self, title, timeout=15):
+        """Waits until a window of the program with this title is shown and
+        holds the keyboard focus, so that keys pressed next go to it; returns
+        its id."""
+        def shown():
+            w = self.window_named(title)
+            return w if w is not None and self.focused_window() == w else None
+        return wait_for(shown, f"the window {title!r} with the focus", timeout=timeout)
+
+    def wait_dialog_closed(self, title, timeout=15):
+        wait_for(lambda: self.window_named(title) is None, f"the window {title!r} to close", timeout=timeout)
+
+    def open_menu(self, key):
+        """Presses a menu bar key (alt+f) and waits until its menu is shown: a
+        window of the program's own that was not there before."""
+        before = set(self.windows(named=False))
+        self.key(key)
+        return wait_for(lambda: set(self.windows(named=False)) - before, f"the menu of {key}")
 
     def geometry(self):
         out = self.xdo("getwindowgeometry", "--shell", self.main_window())
@@ -193,6 +268,25 @@ class Skarvo:
                              timeout=30).stdout
         return [[tuple(raw[(row * width + col) * 3:(row * width + col) * 3 + 3]) for col in range(width)]
                 for row in range(height)]
+
+    def tab_centres(self):
+        """The x of each tab's middle, left to right. Each tab shows the
+        document icon, the only coloured thing in the band below the
+        toolbars, so the coloured runs of columns in that band are the tabs."""
+        _, _, width, _ = self.geometry()
+        rows = self.pixels(0, TAB_BAND_TOP, width // 2, TAB_BAND_BOTTOM - TAB_BAND_TOP)
+        columns = [x for x in range(width // 2) if any(coloured(row[x]) for row in rows)]
+        runs = []
+        for x in columns:
+            if runs and x - runs[-1][1] <= 3:
+                runs[-1][1] = x
+            else:
+                runs.append([x, x])
+        return [(a + b) // 2 for a, b in runs]
+
+    def wait_tabs(self, count, what):
+        """Waits until the tab strip shows count tabs; returns their middles."""
+        return wait_for(lambda: (lambda t: t if len(t) == count else None)(self.tab_centres()), what)
 
     # -- clipboard ------------------------------------------------------
     def clipboard(self):
@@ -270,6 +364,18 @@ class Skarvo:
                 for k, v in entries.items():
                     f.write(f"{encode(k)}={v}\n")
                 f.write("\n")
+
+
+def lost_unmapped_only(want, got):
+    """True when got is want with some characters left out, all of them
+    outside ASCII (the ones xdotool has to map onto a spare key to type)."""
+    i = 0
+    for ch in want:
+        if i < len(got) and got[i] == ch:
+            i += 1
+        elif ord(ch) < 128:
+            return False
+    return i == len(got)
 
 
 def cp949(text):

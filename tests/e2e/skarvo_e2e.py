@@ -122,6 +122,9 @@ class E2E(unittest.TestCase):
         self.app.wait_display(lambda t: t == "after\n", "only what came after the clear")
 
         self.app.click(STOP_X, TOOLBAR_Y)
+        # The click is handled before the keys that read the display back,
+        # so once that read is done the view has stopped.
+        self.app.wait_display(lambda t: t == "after\n", "the display read back after Stop")
         self.write("s.log", "while stopped\n", "ab")
         self.assertTrue(stays_false(lambda: "stopped" in self.app.display_text(), 2.0),
                         "a stopped view reads nothing")

@@ -4,9 +4,8 @@ name in different folders), their tabs clicked and double-clicked with the
 mouse on a private X server.
 
 How it is observed:
-- where the tabs are: each tab shows the document icon, the only coloured
-  thing in the band below the toolbars, so the coloured runs of columns in
-  that band are the tabs, left to right;
+- where the tabs are: the coloured runs of columns in the band of the tab
+  row, each a tab's document icon (the driver's tab_centres);
 - which child is active: the main window's title, "Skarvo - <path>";
 - whether the children are maximised: a maximised child puts its minimise,
   restore and close buttons at the right end of the menu bar, and fills the
@@ -20,21 +19,15 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from skarvo_driver import Skarvo, new_workdir, remove_workdir, wait_for, run_module  # noqa: E402
+from skarvo_driver import (Skarvo, TAB_BAND_TOP, TAB_BAND_BOTTOM, new_workdir, remove_workdir,  # noqa: E402
+                           wait_for, run_module)
 
 BINARY = None
 XSERVER = None
 
-# The band of the tab row: below the toolbars, above the first text line.
-TAB_BAND_TOP = 52
-TAB_BAND_BOTTOM = 80
 # The right end of the menu bar, where a maximised child's buttons sit.
 MENU_CORNER_WIDTH = 60
 MENU_HEIGHT = 18
-
-
-def coloured(rgb):
-    return max(rgb) - min(rgb) > 60
 
 
 def dark(rgb):
@@ -63,19 +56,6 @@ class TabsE2E(unittest.TestCase):
     def title_of(self, path):
         return "Skarvo - " + path
 
-    def tab_centres(self):
-        """The x of each tab icon's middle, left to right."""
-        _, _, width, _ = self.app.geometry()
-        rows = self.app.pixels(0, TAB_BAND_TOP, width // 2, TAB_BAND_BOTTOM - TAB_BAND_TOP)
-        columns = [x for x in range(width // 2) if any(coloured(row[x]) for row in rows)]
-        runs = []
-        for x in columns:
-            if runs and x - runs[-1][1] <= 3:
-                runs[-1][1] = x
-            else:
-                runs.append([x, x])
-        return [(a + b) // 2 for a, b in runs]
-
     def maximised_buttons_shown(self):
         _, _, width, _ = self.app.geometry()
         rows = self.app.pixels(width - MENU_CORNER_WIDTH, 0, MENU_CORNER_WIDTH, MENU_HEIGHT)
@@ -96,7 +76,7 @@ class TabsE2E(unittest.TestCase):
             self.app.wait_title(self.title_of(path))
 
         # Three tabs, one per window, even with two names alike.
-        tabs = wait_for(lambda: (lambda t: t if len(t) == 3 else None)(self.tab_centres()), "three tabs")
+        tabs = self.app.wait_tabs(3, "three tabs")
         shots = os.environ.get("SKARVO_E2E_SCREENSHOTS")
         if shots:
             self.app.screenshot(os.path.join(shots, "tabs-e2e.png"))
