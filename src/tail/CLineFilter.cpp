@@ -137,7 +137,7 @@ size_t CLineFilter::FilterLines(char* chunk, size_t length, std::string_view tex
             if (line == 0)
                 line = 1;
             // Only the last hit's window can run into the chunk's end.
-            nWindowLeft = contextCount > 0 && copyEnd == end ? contextCount + 1 - line : 0;
+            nWindowLeft = contextCount > 0 && copyEnd == end ? contextCount - (line - 1) : 0;
             const auto count = static_cast<size_t>(copyEnd - lineStart);
             if (out != lineStart)
                 std::memmove(out, lineStart, count);

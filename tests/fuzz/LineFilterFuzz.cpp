@@ -91,6 +91,30 @@ void CheckFilterChunk(const std::string& chunk, const std::string& text, int con
         CFuzzCheck::Require(buf[i] == '\0', "FilterChunk left bytes behind the result");
 }
 
+// The chunk's whole lines fed piece by piece, cut at the line end at or after
+// every step bytes, with the window carried: the same as all at once.
+void CheckFilterLinesCarried(const std::string& chunk, const std::string& text, int contextCount, size_t step)
+{
+    if (contextCount < 0)
+        return; // a window to the chunk's end has nothing to carry
+    const std::string whole = chunk.substr(0, chunk.rfind('\n') + 1);
+    std::string shown;
+    int nWindowLeft = 0;
+    size_t pos = 0;
+    while (pos < whole.size()) {
+        const size_t lf = whole.find('\n', std::min(pos + step, whole.size() - 1));
+        const size_t cut = lf + 1;
+        std::unique_ptr<char[]> buf(new char[cut - pos]);
+        std::memcpy(buf.get(), whole.data() + pos, cut - pos);
+        const size_t n = CLineFilter::FilterLines(buf.get(), cut - pos, text, contextCount, nWindowLeft);
+        CFuzzCheck::Require(nWindowLeft >= 0 && nWindowLeft <= contextCount, "FilterLines owes a strange window");
+        shown.append(buf.get(), n);
+        pos = cut;
+    }
+    CFuzzCheck::RequireEqual(shown, CFilterReference::Filter(whole, text, contextCount),
+                             "FilterLines in pieces differs from the whole stream");
+}
+
 void CheckNextLine(const std::string& chunk, const std::vector<std::string>& expected)
 {
     std::unique_ptr<char[]> line(new char[chunk.size() + 1]);
@@ -169,6 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     std::replace(chunk.begin(), chunk.end(), '\0', '\n');
 
     CheckFilterChunk(chunk, text, contextCount);
+    CheckFilterLinesCarried(chunk, text, contextCount, static_cast<size_t>(bufferSize));
     const std::vector<std::string> lines = SplitLines(chunk);
     CheckNextLine(chunk, lines);
     CheckReaderNextLine(chunk, lines, bufferSize);
