@@ -2,6 +2,7 @@
 keys and clicks with xdotool, the clipboard with xclip, the profile file
 read back from its own XDG_CONFIG_HOME."""
 
+import collections
 import os
 import sys
 import re
@@ -305,14 +306,37 @@ class Skarvo:
         wait_for(lambda: self.clipboard() == text, f"clipboard {text!r}", timeout=5)
 
     def display_text(self):
-        """What the display shows, as the user would get it: select all, copy."""
-        self.focus()
-        self.clear_clipboard()
-        self.key("ctrl+a", "ctrl+c")
-        try:
-            return wait_for(lambda: self.clipboard(), "clipboard", timeout=3)
-        except Timeout:
-            return ""
+        """What the display shows, as the user would get it: select all, copy.
+        An empty display (or none at all) copies nothing, and neither does a
+        program that has not got round to the keys yet; so nothing copied
+        counts as "" only once the screen shows no text in the display's
+        area either, and otherwise the copy is tried again."""
+        def read():
+            self.focus()
+            self.clear_clipboard()
+            self.key("ctrl+a", "ctrl+c")
+            try:
+                return wait_for(self.clipboard, "the clipboard", timeout=3)
+            except Timeout:
+                return "" if self.display_area_blank() else None
+        return wait_for(lambda: (lambda t: None if t is None else [t])(read()), "the display's text",
+                        timeout=30)[0]
+
+    def display_area_blank(self):
+        """True when no glyph shows where the display's text would be (right
+        of its margin and of the caret at a line's start, between the tab row
+        and the status bar): nothing there but the area's own background and
+        light shades such as the caret line's. Glyphs, and the selection's
+        background, have a strong channel below 150."""
+        wx, wy, width, height = self.geometry()
+        left, top = 66, TAB_BAND_BOTTOM + 6
+        w, h = width - left - 30, height - top - 40
+        raw = subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{wx + left}+{wy + top}",
+                              "-depth", "8", "rgb:-"], env=self.env(), check=True, capture_output=True,
+                             timeout=30).stdout
+        pixels = collections.Counter(raw[i:i + 3] for i in range(0, len(raw) - 2, 3))
+        background = pixels.most_common(1)[0][0]
+        return all(p == background or min(p) >= 150 for p in pixels)
 
     def wait_display(self, pred, what, timeout=20):
         return wait_for(lambda: (lambda t: t if pred(t) else None)(self.display_text()), what,
