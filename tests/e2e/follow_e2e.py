@@ -8,11 +8,10 @@ Usage: follow_e2e.py PATH_TO_SKARVO"""
 import os
 import subprocess
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from skarvo_driver import Skarvo, new_workdir, remove_workdir, wait_for, run_module  # noqa: E402
+from skarvo_driver import ReadWatch, Skarvo, new_workdir, remove_workdir, wait_for, run_module  # noqa: E402
 
 BINARY = None
 XSERVER = None
@@ -45,6 +44,8 @@ class Follow(unittest.TestCase):
                                 "상태바": {"Filter check": 1, "Filter content": "ERR",
                                           "Filter content count": 1}})
         self.app.start(log)
+        reads = ReadWatch(log, self.work)
+        self.addCleanup(reads.close)
         # Each record goes out in two flushes, cut inside the line, with a
         # poll tick between them: the halves must never be judged alone.
         # (record, where the first flush ends): one cut falls between the two
@@ -52,10 +53,16 @@ class Follow(unittest.TestCase):
         records = [(b"ERR: disk full on /var\n", 12), (b"ok: nothing to see\n", 3),
                    (b"  at frame 1\n", 5), ("ERR: 디스크 가득 참\n".encode("cp949"), 6),
                    (b"trace line\n", 10), (b"ok: done\n", 1), (b"ERR: last one\n", 3), (b"after\n", 2)]
+        # What goes out between two ticks: a record's second half and the
+        # next one's first. Each flush waits for a tick that reads it, so
+        # before each flush the program has read all there was.
+        flushes, rest = [], b""
         for record, cut in records:
-            append(log, record[:cut])
-            time.sleep(INTERVAL_MS * 1.6 / 1000)  # a tick falls between the two halves
-            append(log, record[cut:])
+            flushes.append(rest + record[:cut])
+            rest = record[cut:]
+        flushes.append(rest)
+        for data in flushes:
+            reads.read_after(lambda: append(log, data), f"a tick that reads {data!r}")
         expected = ("ERR: disk full on /var\nok: nothing to see\n"
                     "ERR: 디스크 가득 참\ntrace line\n"
                     "ERR: last one\nafter\n")

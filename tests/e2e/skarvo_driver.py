@@ -390,6 +390,50 @@ class Skarvo:
                 f.write("\n")
 
 
+class ReadWatch:
+    """Tells when the program has read a file, through inotify: an ACCESS
+    event is a read that returned bytes. A marker file in the same watch
+    orders the events against what the test did: whatever comes after the
+    marker's write happened after it."""
+
+    def __init__(self, path, workdir):
+        self.path = path
+        self.marker = os.path.join(workdir, "read-watch.marker")
+        self.events = os.path.join(workdir, "read-watch.events")
+        open(self.marker, "wb").close()
+        self.proc = subprocess.Popen(["inotifywait", "-m", "--format", "%w %e", "-o", self.events, "-e",
+                                      "access,close_write", path, self.marker],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        wait_for(lambda: b"Watches established" in self.proc.stderr.readline(), "inotifywait")
+        self.marks = 0
+
+    def lines(self):
+        with open(self.events) as f:
+            return [line.rstrip("\n").split(" ", 1) for line in f]
+
+    def read_after(self, action, what, timeout=20):
+        """Does action (say, appends to the file), then waits until the
+        program reads the file after it began."""
+        with open(self.marker, "ab") as f:
+            f.write(b"x")
+        self.marks += 1
+        action()
+
+        def read_after_marker():
+            lines = self.lines()
+            marks = [i for i, (p, e) in enumerate(lines) if p == self.marker and "CLOSE_WRITE" in e]
+            if len(marks) < self.marks:
+                return False
+            return any(p == self.path and "ACCESS" in e for p, e in lines[marks[self.marks - 1] + 1:])
+        wait_for(read_after_marker, what, timeout=timeout)
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait()
+        self.proc.stderr.close()
+
+
 def lost_unmapped_only(want, got):
     """True when got is want with some characters left out, all of them
     outside ASCII (the ones xdotool has to map onto a spare key to type)."""
