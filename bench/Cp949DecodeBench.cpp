@@ -3,7 +3,7 @@
 
 #include "CLogText.h"
 #include "CStopwatch.h"
-#include "display/CCp949Decoder.h"
+#include "tail/CCp949Decoder.h"
 
 #include <algorithm>
 #include <cstdio>

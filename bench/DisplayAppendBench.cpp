@@ -1,6 +1,7 @@
 // AppendText of 50,000-byte chunks into a display that already holds 1, 10
-// and 100 MB, with everything an append brings on in the program: decoding,
-// the C-family lexer, word wrap, the move to the end and the repaint. The
+// and 100 MB, with everything an append brings on in the program: decoding
+// the file's code page 949 bytes as the reader does, the C-family lexer, word
+// wrap, the move to the end and the repaint. The
 // floor, measured in this run, is a bare SCI_APPENDTEXT of the same UTF-8
 // bytes into an empty component with no lexer, no wrap, nothing drawn and no
 // modification notices.
@@ -9,7 +10,7 @@
 #include "CLogText.h"
 #include "CProcessStats.h"
 #include "CStopwatch.h"
-#include "display/CCp949Decoder.h"
+#include "tail/CFileEncoding.h"
 #include "display/CLogEditCtrl.h"
 
 #include <QAbstractEventDispatcher>
@@ -64,7 +65,7 @@ void FillTo(CLogEditCtrl& ctrl, size_t nBytes, size_t& nLine, size_t& nFilled)
         const std::string block = CLogText::Lines(step, nLine);
         nLine += std::count(block.begin(), block.end(), '\n');
         nFilled += block.size();
-        ctrl.AppendText(block.c_str());
+        ctrl.AppendText(CCp949Decoder().DecodeAll(block).c_str());
         QCoreApplication::processEvents();
     }
     Settle();
@@ -120,10 +121,14 @@ int main(int argc, char** argv)
         const double mb = ChunksMB(chunks);
 
         const double floor = FloorSecondsPerMB(utf8, mb);
+        CFileEncoding encoding;
+        std::string shown;
         const double cpu0 = CProcessStats::CpuSeconds();
         CStopwatch sw;
         for (const auto& c : chunks) {
-            ctrl.AppendText(c.c_str());
+            shown.clear();
+            encoding.Decode(c.data(), c.size(), shown);
+            ctrl.AppendText(shown.c_str());
             QCoreApplication::processEvents();
         }
         Settle();

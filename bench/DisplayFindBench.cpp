@@ -5,7 +5,7 @@
 
 #include "CLogText.h"
 #include "CStopwatch.h"
-#include "display/CCp949Decoder.h"
+#include "tail/CCp949Decoder.h"
 #include "display/CLogEditCtrl.h"
 
 #include <QApplication>
@@ -29,6 +29,9 @@ int main(int argc, char** argv)
     CLogEditCtrl ctrl;
     ctrl.Create(&parent, QRect(0, 0, 1000, 700));
 
+    // The display holds what the reader gives it: the log's code page 949
+    // bytes as UTF-8.
+    const CCp949Decoder codec;
     constexpr size_t kTotal = 100u << 20;
     size_t line = 0;
     size_t filled = 0;
@@ -36,13 +39,11 @@ int main(int argc, char** argv)
         const std::string block = CLogText::Lines(1u << 20, line);
         line += static_cast<size_t>(std::count(block.begin(), block.end(), '\n'));
         filled += block.size();
-        ctrl.AppendText(block.c_str());
+        ctrl.AppendText(codec.DecodeAll(block).c_str());
     }
-    const std::string needle = CLogText::ToCp949("종료 코드 ERR-4242");
-    ctrl.AppendText(("last line " + needle + "\n").c_str());
+    const std::string utf8Needle = "종료 코드 ERR-4242";
+    ctrl.AppendText(("last line " + utf8Needle + "\n").c_str());
 
-    const CCp949Decoder codec;
-    const std::string utf8Needle = codec.DecodeAll(needle);
     const long length = ctrl.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     const auto* text = reinterpret_cast<const char*>(ctrl.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
     const char* expected = static_cast<const char*>(
@@ -54,7 +55,7 @@ int main(int argc, char** argv)
     for (int round = 0; round < 3; ++round) {
         ctrl.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0ul);
         CStopwatch a;
-        const bool found = ctrl.FindNext(needle.c_str());
+        const bool found = ctrl.FindNext(utf8Needle.c_str());
         bestFind = std::min(bestFind, a.Seconds());
         long start = 0;
         long end = 0;

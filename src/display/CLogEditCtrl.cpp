@@ -202,42 +202,23 @@ void CLogEditCtrl::SetText(const char* pszText)
 {
     if (pszText == nullptr)
         return;
-    m_pDecoder->Reset();
-    std::string utf8;
-    m_pDecoder->Decode(pszText, std::char_traits<char>::length(pszText), utf8);
     // The followed file's text is no edit of the user's: recorded for undo,
     // every byte ever shown would be kept a second time for as long as the
     // view lives. The user's own typing stays undoable until the next reload.
     SendScintilla(SCI_SETUNDOCOLLECTION, 0ul);
-    SendScintilla(SCI_SETTEXT, static_cast<uintptr_t>(0), utf8.c_str());
+    SendScintilla(SCI_SETTEXT, static_cast<uintptr_t>(0), pszText);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1ul);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     GotoEndLine();
-}
-
-void CLogEditCtrl::SetSourceEncoding(ESourceEncoding eEncoding)
-{
-    if (eEncoding == ESourceEncoding::Auto || eEncoding == m_eEncoding)
-        return;
-    ISourceDecoder* pNew = eEncoding == ESourceEncoding::Utf8 ? static_cast<ISourceDecoder*>(&m_utf8)
-                                                               : static_cast<ISourceDecoder*>(&m_cp949);
-    // F3 should go on finding what the user typed, not its old bytes read
-    // in the new encoding.
-    m_strLastSearch = pNew->Encode(m_pDecoder->DecodeAll(m_strLastSearch));
-    m_pDecoder = pNew;
-    m_pDecoder->Reset();
-    m_eEncoding = eEncoding;
 }
 
 void CLogEditCtrl::AppendText(const char* pszText)
 {
     const long n = SendScintilla(SCI_GETLENGTH);
     if (pszText != nullptr) {
-        std::string utf8;
-        m_pDecoder->Decode(pszText, std::char_traits<char>::length(pszText), utf8);
         // Not an undo step either (see SetText).
         SendScintilla(SCI_SETUNDOCOLLECTION, 0ul);
-        SendScintilla(SCI_INSERTTEXT, static_cast<uintptr_t>(n), utf8.c_str());
+        SendScintilla(SCI_INSERTTEXT, static_cast<uintptr_t>(n), pszText);
         SendScintilla(SCI_SETUNDOCOLLECTION, 1ul);
     }
     GotoEndLine();
@@ -275,9 +256,9 @@ void CLogEditCtrl::ClearAll()
 
 void CLogEditCtrl::SetHighlightWords(const char* pszText)
 {
-    const std::string utf8 = m_pDecoder->DecodeAll(pszText == nullptr ? "" : pszText);
-    SendScintilla(SCI_SETKEYWORDS, static_cast<uintptr_t>(1), utf8.c_str());
-    m_keywordRuns.SetWords(utf8);
+    const char* pszWords = pszText == nullptr ? "" : pszText;
+    SendScintilla(SCI_SETKEYWORDS, static_cast<uintptr_t>(1), pszWords);
+    m_keywordRuns.SetWords(pszWords);
 }
 
 void CLogEditCtrl::SetFontName(const QString& strFaceName)
@@ -343,18 +324,17 @@ std::string CLogEditCtrl::GetSelectedText()
     const long need = SendScintilla(SCI_GETSELTEXT, 0ul, static_cast<void*>(nullptr));
     std::vector<char> buffer(static_cast<std::size_t>(std::max(need, b - a) + 2), '\0');
     SendScintilla(SCI_GETSELTEXT, 0ul, static_cast<void*>(buffer.data()));
-    return m_pDecoder->Encode(buffer.data());
+    return buffer.data();
 }
 
 bool CLogEditCtrl::FindNext(const char* pszText)
 {
     if (pszText == nullptr || *pszText == '\0')
         return false;
-    const std::string utf8 = m_pDecoder->DecodeAll(pszText);
     STextToFind request{};
     request.chrg.cpMin = SendScintilla(SCI_GETCURRENTPOS);
     request.chrg.cpMax = SendScintilla(SCI_GETLENGTH);
-    request.lpstrText = utf8.c_str();
+    request.lpstrText = pszText;
     long found = SendScintilla(SCI_FINDTEXT, static_cast<unsigned long>(m_nSearchFlags), static_cast<void*>(&request));
     if (found < 0) {
         // Wrap around to the very start, so a match at position 0 counts too.
@@ -379,11 +359,10 @@ void CLogEditCtrl::OnFind()
     // Owned by the main window, as a find box of the whole program is.
     CDlgFind dlg(window());
     const std::string selected = GetSelectedText();
-    dlg.m_strFindText = QString::fromStdString(
-        m_pDecoder->DecodeAll(selected.empty() ? m_strLastSearch : selected));
+    dlg.m_strFindText = QString::fromStdString(selected.empty() ? m_strLastSearch : selected);
     const int result = m_fnRunFindDialog ? m_fnRunFindDialog(dlg) : dlg.exec();
     if (result == QDialog::Accepted) {
-        m_strLastSearch = m_pDecoder->Encode(dlg.m_strFindText.toStdString());
+        m_strLastSearch = dlg.m_strFindText.toStdString();
         FindNext(m_strLastSearch.c_str());
     }
     TakeFocus();

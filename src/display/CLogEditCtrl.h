@@ -1,9 +1,6 @@
 #pragma once
 
-#include "display/CCp949Decoder.h"
 #include "display/CKeywordRunFinder.h"
-#include "display/CSourceEncoding.h"
-#include "display/CUtf8Decoder.h"
 #include "framework/IPreTranslateMessage.h"
 #include "res/resource.h"
 #include "tail/ILogDisplay.h"
@@ -21,13 +18,11 @@ class QRect;
 // The text area of a tail view: one Scintilla component, configured once by
 // Create, and a short fixed sequence of component messages per operation.
 //
-// Texts cross this class as file bytes, code page 949 unless the view chose
-// UTF-8 (SetSourceEncoding). The component itself runs in UTF-8 (the Qt port
-// draws nothing else), so this class converts at its boundary: file bytes to
-// UTF-8 on the way in, UTF-8 back to file bytes for the selected text. Positions and lines are the component's own: positions
-// count UTF-8 bytes, so callers only hand back positions they got from here.
-// Lines given to or returned by the bookmark and caret operations count from
-// 1.
+// Texts cross this class as UTF-8, the component's own encoding (the Qt port
+// draws nothing else); how a file's bytes become UTF-8 is the reader's
+// business. Positions and lines are the component's own: positions count
+// UTF-8 bytes, so callers only hand back positions they got from here. Lines
+// given to or returned by the bookmark and caret operations count from 1.
 //
 // The component tells assistive technology about every insertion and every
 // caret move with the offset in characters, which it finds by counting from
@@ -63,13 +58,6 @@ public:
     void SetSelectionRange(long nStart, long nEnd) override;
     void SetHighlightWords(const char* pszText) override;
 
-    // The encoding of the file bytes handed in from now on: Cp949 or Utf8
-    // (Auto is the view's business and means nothing here). Text already
-    // shown stays as it is; the next SetText starts clean in the new
-    // encoding. The last search text is carried over into it.
-    void SetSourceEncoding(ESourceEncoding eEncoding);
-    ESourceEncoding GetSourceEncoding() const { return m_eEncoding; }
-
     void ClearAll();
     // The face is kept as given; a face this machine lacks is drawn with an
     // installed Korean monospace face instead.
@@ -83,10 +71,10 @@ public:
     void GotoNextBookmark();
     void GotoPrevBookmark();
 
-    // The selection as code page 949 bytes.
+    // The selected text.
     std::string GetSelectedText();
-    // Searches for the code page 949 text from the caret on, then from the
-    // start; selects the match with the caret after it.
+    // Searches for the text from the caret on, then from the start; selects
+    // the match with the caret after it.
     bool FindNext(const char* pszText);
     // Ctrl+F: asks for the text to find, then searches.
     void OnFind();
@@ -127,13 +115,9 @@ private:
 
     int m_nMarginInit = 0;
     int m_nSearchFlags = 0;
-    std::string m_strLastSearch; // code page 949
+    std::string m_strLastSearch;
     int m_nID = 0;
 
-    CCp949Decoder m_cp949;
-    CUtf8Decoder m_utf8;
-    ESourceEncoding m_eEncoding = ESourceEncoding::Cp949;
-    ISourceDecoder* m_pDecoder = &m_cp949; // the one of m_eEncoding
     CKeywordRunFinder m_keywordRuns;
     // Stretch restyled by the lexer and not yet checked for missed keywords.
     long m_nFixFrom = -1;

@@ -1,6 +1,5 @@
 #include "frame/CMainFrame.h"
 
-#include "display/CCp949Decoder.h"
 #include "frame/CPaneButton.h"
 #include "frame/CPaneEdit.h"
 #include "frame/CPaneSpinButton.h"
@@ -429,11 +428,6 @@ int CMainFrame::IsFilterEnabled() const
 
 std::string CMainFrame::GetFilterText() const
 {
-    return m_pFilterEdit != nullptr ? ToCodePage949(m_pFilterEdit->text()) : std::string();
-}
-
-std::string CMainFrame::GetFilterTextUtf8() const
-{
     return m_pFilterEdit != nullptr ? m_pFilterEdit->text().toStdString() : std::string();
 }
 
@@ -450,15 +444,6 @@ void CMainFrame::SetFileSizeText(std::string text)
     m_wndStatusBar.SetPaneInfo(nIndex, ID_INDICATOR_FILEINFO, 0, 80);
     m_wndStatusBar.EnablePaneControl(nIndex, true);
     m_wndStatusBar.SetPaneText(nIndex, QString::fromStdString(text), true);
-}
-
-std::string CMainFrame::ToCodePage949(const QString& strText)
-{
-    // A character 949 has no bytes for becomes 0xFF, a byte no 949 text
-    // holds, so that it matches nothing.
-    const QByteArray utf8 = strText.toUtf8();
-    return CCp949Decoder::EncodeWith(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
-                                     static_cast<char>(0xFF));
 }
 
 QString CMainFrame::ComposeTitle() const

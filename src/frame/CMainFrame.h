@@ -38,9 +38,8 @@ public:
 
     // Host requests of the tail views.
     int IsFilterEnabled() const override;
+    // The text as typed; each view encodes it into its file's encoding.
     std::string GetFilterText() const override;
-    // The typed text itself, for views that read UTF-8.
-    std::string GetFilterTextUtf8() const override;
     int GetFilterContextCount() const override;
     void SetFileSizeText(std::string text) override;
 
@@ -59,10 +58,6 @@ public:
     // The caption: the program's name, and the active document's title.
     QString ComposeTitle() const;
 
-    // Text as the code page 949 bytes the files are matched in. A character
-    // that code page cannot write becomes 0xFF, a byte no 949 text contains,
-    // so such a filter simply matches nothing.
-    static std::string ToCodePage949(const QString& strText);
 
 protected:
     bool PreCreateWindow();

@@ -46,15 +46,7 @@ int CPelmoraView::CHostProxy::IsFilterEnabled() const
 std::string CPelmoraView::CHostProxy::GetFilterText() const
 {
     ITailHost* host = m_view.Host();
-    if (host == nullptr)
-        return std::string();
-    return m_view.m_eEffective == ESourceEncoding::Utf8 ? host->GetFilterTextUtf8() : host->GetFilterText();
-}
-
-std::string CPelmoraView::CHostProxy::GetFilterTextUtf8() const
-{
-    ITailHost* host = m_view.Host();
-    return host != nullptr ? host->GetFilterTextUtf8() : std::string();
+    return host != nullptr ? host->GetFilterText() : std::string();
 }
 
 int CPelmoraView::CHostProxy::GetFilterContextCount() const
@@ -119,8 +111,6 @@ CPelmoraView::CPelmoraView(QWidget* pParent) : CView(pParent)
     MapCommand(ID_TAIL_STOP, [this] { OnTailStop(); });
     MapUpdate(ID_TAIL_START, [this](CCmdUI& ui) { ui.Enable(m_bDisplayCreated && !m_bRunning); });
     MapUpdate(ID_TAIL_STOP, [this](CCmdUI& ui) { ui.Enable(m_bDisplayCreated && m_bRunning); });
-
-    m_reader.SetLoadedHook([this](std::string_view bytes, bool bCutAtStart) { OnTailLoaded(bytes, bCutAtStart); });
 }
 
 CPelmoraView::~CPelmoraView()
@@ -196,7 +186,7 @@ void CPelmoraView::OnInitialUpdate()
         m_strFontName = kDefaultFont;
     m_nFontSize = CTailProfile::SanitizeFontSize(readInt("FONTSIZE", CTailProfile::kFontSizeDefault));
     // Absent or unreadable means code page 949, as before the choice existed.
-    SetEncodingChoice(CSourceEncoding::FromStored(
+    m_reader.GetEncoding().SetChoice(CSourceEncoding::FromStored(
         profile != nullptr ? profile->GetProfileString(kSetup, "ENCODING", QString()).toStdString() : std::string()));
 
     m_wndLog.SetFontName(m_strFontName);
@@ -214,29 +204,9 @@ void CPelmoraView::OnInitialUpdate()
     m_timers.SetTimer(ID_TIMER_POLL, interval);
 }
 
-void CPelmoraView::SetEncodingChoice(ESourceEncoding eChoice)
-{
-    m_eEncoding = eChoice;
-    // Automatic keeps reading as it did until the next full load decides.
-    if (eChoice != ESourceEncoding::Auto)
-        SetEffectiveEncoding(eChoice);
-}
-
-void CPelmoraView::SetEffectiveEncoding(ESourceEncoding eEffective)
-{
-    m_eEffective = eEffective;
-    m_wndLog.SetSourceEncoding(eEffective);
-}
-
-void CPelmoraView::OnTailLoaded(std::string_view bytes, bool bCutAtStart)
-{
-    if (m_eEncoding == ESourceEncoding::Auto)
-        SetEffectiveEncoding(CSourceEncoding::Detect(bytes, bCutAtStart));
-}
-
 QString CPelmoraView::GetEncodingText() const
 {
-    return QString::fromUtf8(CSourceEncoding::Describe(m_eEncoding, m_eEffective));
+    return QString::fromStdString(m_reader.GetEncoding().Describe());
 }
 
 void CPelmoraView::LoadTail()
@@ -297,7 +267,7 @@ void CPelmoraView::OnSetup()
     dlg.m_nBufferSize = m_reader.GetBufferSize();
     dlg.SetFaceName(m_strFontName);
     dlg.m_nFontSize = m_nFontSize;
-    dlg.m_nEncoding = static_cast<int>(m_eEncoding);
+    dlg.m_nEncoding = static_cast<int>(GetEncoding());
 
     const int result = m_fnRunSetup ? m_fnRunSetup(dlg) : dlg.exec();
     if (result != QDialog::Accepted)
@@ -332,8 +302,8 @@ void CPelmoraView::OnSetup()
     // The shown text was decoded the old way; a full load reads it again in
     // the new one (and lets the automatic choice look at the bytes).
     const ESourceEncoding eChoice = EncodingOfRow(dlg.m_nEncoding);
-    if (eChoice != m_eEncoding) {
-        SetEncodingChoice(eChoice);
+    if (eChoice != GetEncoding()) {
+        m_reader.GetEncoding().SetChoice(eChoice);
         LoadTail();
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "display/CLogEditCtrl.h"
-#include "display/CSourceEncoding.h"
 #include "framework/CTimerTable.h"
 #include "framework/CView.h"
 #include "framework/IPreTranslateMessage.h"
@@ -58,8 +57,8 @@ public:
     // The encoding chosen for this view ("SETUP"/"ENCODING"), and the one its
     // file is read in now: the same, except that Auto has resolved to Cp949
     // or Utf8 at the last full load.
-    ESourceEncoding GetEncoding() const { return m_eEncoding; }
-    ESourceEncoding GetEffectiveEncoding() const { return m_eEffective; }
+    ESourceEncoding GetEncoding() const { return m_reader.GetEncoding().GetChoice(); }
+    ESourceEncoding GetEffectiveEncoding() const { return m_reader.GetEncoding().GetEffective(); }
     // "UTF-8", "CP949", "자동 (UTF-8)": what the tab's tooltip tells.
     QString GetEncodingText() const;
     int GetFontSize() const { return m_nFontSize; }
@@ -87,10 +86,7 @@ private:
     public:
         explicit CHostProxy(CPelmoraView& view) : m_view(view) {}
         int IsFilterEnabled() const override;
-        // In the encoding the view reads its file in, since the filter
-        // matches file bytes and the display decodes the highlight words.
         std::string GetFilterText() const override;
-        std::string GetFilterTextUtf8() const override;
         int GetFilterContextCount() const override;
         void SetFileSizeText(std::string text) override;
 
@@ -105,18 +101,11 @@ private:
     void OnTailStop();
     void OnEditCopy();
     void ShowCreateFailure();
-    // Takes a new choice; fixed choices take effect in the display at once.
-    void SetEncodingChoice(ESourceEncoding eChoice);
-    void SetEffectiveEncoding(ESourceEncoding eEffective);
-    // The automatic choice, made on every full load from the bytes read.
-    void OnTailLoaded(std::string_view bytes, bool bCutAtStart);
 
     CLogEditCtrl m_wndLog;
     float m_fInterval = 0.0f;
     QString m_strFontName;
     int m_nFontSize = 0;
-    ESourceEncoding m_eEncoding = ESourceEncoding::Cp949;
-    ESourceEncoding m_eEffective = ESourceEncoding::Cp949;
     bool m_bRunning = false;
     bool m_bDisplayCreated = false;
 

@@ -93,22 +93,24 @@ void CTailReader::Show(char* text, size_t length, bool bFullLoad)
             const auto* lf = static_cast<const char*>(std::memchr(text, '\n', complete));
             kept = lf ? static_cast<size_t>(lf + 1 - text) : complete;
         }
-        length = kept + CLineFilter::FilterLines(text + kept, complete - kept, m_host.GetFilterText(),
+        length = kept + CLineFilter::FilterLines(text + kept, complete - kept,
+                                                 m_encoding.FilterBytes(m_host.GetFilterText()),
                                                  m_host.GetFilterContextCount(), m_nWindowLeft);
     } else {
         // Switched off since the last read: what was held back is shown now.
         m_strHeld.clear();
         m_nWindowLeft = 0;
     }
-    text[length] = '\0';
-    if (bFullLoad) {
-        m_bMidLine = length > 0 && text[length - 1] != '\n';
-        m_display.SetText(text);
-    } else {
-        if (length > 0)
-            m_bMidLine = text[length - 1] != '\n';
-        m_display.AppendText(text);
-    }
+    if (bFullLoad)
+        m_bMidLine = false;
+    if (length > 0)
+        m_bMidLine = text[length - 1] != '\n';
+    m_strShown.clear();
+    m_encoding.Decode(text, length, m_strShown);
+    if (bFullLoad)
+        m_display.SetText(m_strShown.c_str());
+    else
+        m_display.AppendText(m_strShown.c_str());
 }
 
 void CTailReader::LoadTail()
@@ -127,8 +129,7 @@ void CTailReader::LoadTail()
     }
     m_nReadPos = start + static_cast<int64_t>(read);
     RememberFingerprint(ChunkStart() + read, read);
-    if (m_fnLoaded)
-        m_fnLoaded(std::string_view(ChunkStart(), read), start > 0);
+    m_encoding.StartFullLoad(std::string_view(ChunkStart(), read), start > 0);
 
     // The highlight words follow the filter text on every full load, whether
     // or not the filter is on.

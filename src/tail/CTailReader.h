@@ -1,10 +1,10 @@
 #pragma once
 
+#include "tail/CFileEncoding.h"
 #include "tail/IFileAccess.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +16,10 @@ class ITailHost;
 // first, then whatever was written since the last read, one chunk per tick.
 // It holds no file open between calls, so the writer may rotate, truncate,
 // delete or recreate the file at any time. Nothing is ever written to it.
+//
+// The file's bytes are filtered as they are, with the filter text encoded
+// into the file's encoding, and only then turned into the UTF-8 the display
+// draws (see CFileEncoding).
 class CTailReader {
   public:
     CTailReader(ITailHost& host, ILogDisplay& display, IFileAccess& file);
@@ -24,13 +28,12 @@ class CTailReader {
 
     void SetPath(std::string path) { m_strPath = std::move(path); }
 
-    // Called by every full load with the bytes it has just read, before the
-    // host is asked for the filter text and before anything is shown: the
-    // place to decide how those bytes are to be read. bCutAtStart says the
-    // bytes start inside the file, so their first character may be cut.
-    using LoadedHook = std::function<void(std::string_view bytes, bool bCutAtStart)>;
-    void SetLoadedHook(LoadedHook fnHook) { m_fnLoaded = std::move(fnHook); }
     const std::string& GetPath() const { return m_strPath; }
+
+    // How the file's bytes are read. A new choice shows from the next full
+    // load on (the automatic one decides there).
+    CFileEncoding& GetEncoding() { return m_encoding; }
+    const CFileEncoding& GetEncoding() const { return m_encoding; }
 
     // Sizes both buffers for a read length of nBufferSize bytes. They are
     // replaced only when the length changes; the read position, the shown
@@ -86,9 +89,8 @@ class CTailReader {
     // ones) as the fingerprint of what was read.
     void RememberFingerprint(const char* end, size_t available);
     // Hands file bytes, a held line and then what was just read, to the
-    // display: through the filter when it is on, replacing the display's text
-    // on a full load and appending otherwise. Writes a zero after what is
-    // shown.
+    // display: through the filter when it is on, then as UTF-8, replacing the
+    // display's text on a full load and appending otherwise.
     void Show(char* text, size_t length, bool bFullLoad);
     // Forgets what ties the next read to the last one.
     void ForgetStream();
@@ -103,7 +105,9 @@ class CTailReader {
     ILogDisplay& m_display;
     IFileAccess& m_file;
     std::string m_strPath;
-    LoadedHook m_fnLoaded;
+    CFileEncoding m_encoding;
+    // What was last handed to the display, as UTF-8; kept for its capacity.
+    std::string m_strShown;
 
     int64_t m_nReadPos = 0;
     int m_nBufferSize = 0;

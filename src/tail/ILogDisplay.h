@@ -1,8 +1,9 @@
 #pragma once
 
-// The display operations the tail reader uses. Texts are zero-terminated byte
-// strings in code page 949 (null is allowed where noted). Positions are the
-// display's own positions: the reader only saves and restores them.
+// The display operations the tail reader uses. Texts are zero-terminated
+// UTF-8 (null is allowed where noted): the reader has turned the file's bytes
+// into UTF-8 before they get here. Positions are the display's own positions:
+// the reader only saves and restores them.
 class ILogDisplay {
 public:
     virtual ~ILogDisplay() = default;

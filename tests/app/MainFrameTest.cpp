@@ -125,15 +125,10 @@ TEST_F(AppFixture, HostRequestsAnswerFromTheStatusBar)
     f->GetFilterCheck()->setChecked(true);
     EXPECT_EQ(f->IsFilterEnabled(), 1);
 
-    const std::pair<QString, std::string> texts[] = {
-        {"", ""},
-        {"ERROR", "ERROR"},
-        {"오류 발생", "\xBF\xC0\xB7\xF9 \xB9\xDF\xBB\xFD"},
-        {"x😀y", "x\xFFy"}, // no 949 bytes for it: matches nothing
-    };
-    for (const auto& [typed, bytes] : texts) {
+    // The text as typed; each view encodes it for its file.
+    for (const QString& typed : {QString(), QStringLiteral("ERROR"), QStringLiteral("오류 발생"), QStringLiteral("x😀y")}) {
         f->GetFilterEdit()->setText(typed);
-        EXPECT_EQ(f->GetFilterText(), bytes) << typed.toStdString();
+        EXPECT_EQ(f->GetFilterText(), typed.toStdString());
     }
 
     f->GetCountSpin()->Step(3);

@@ -68,12 +68,12 @@ TEST_F(CDisplayFixture, CreateConfiguresTheComponent)
     EXPECT_STREQ(face, "굴림체");
 }
 
-TEST_F(CDisplayFixture, TextArrivesAsCodePage949AndShowsAsUnicode)
+TEST_F(CDisplayFixture, TextIsShownAsGiven)
 {
     const std::string korean = "2024-05-01 서버 시작\n연결 오류 발생\n";
-    m_ctrl.SetText(Cp949(korean).c_str());
+    m_ctrl.SetText(korean.c_str());
     EXPECT_EQ(Text(), korean);
-    m_ctrl.AppendText(Cp949("끝").c_str());
+    m_ctrl.AppendText("끝");
     EXPECT_EQ(Text(), korean + "끝");
     EXPECT_EQ(m_ctrl.GetSelectedText(), "");
 
@@ -91,30 +91,6 @@ TEST_F(CDisplayFixture, TextArrivesAsCodePage949AndShowsAsUnicode)
     m_ctrl.AppendText(nullptr);
     EXPECT_EQ(Text(), "one\ntwo");
     EXPECT_EQ(Caret(), LineStart(1));
-}
-
-TEST_F(CDisplayFixture, CharacterSplitBetweenAppendsIsJoined)
-{
-    const std::string bytes = Cp949("로그 한글");
-    m_ctrl.SetText("");
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const std::string one(1, bytes[i]);
-        m_ctrl.AppendText(one.c_str());
-    }
-    EXPECT_EQ(Text(), "로그 한글");
-
-    // A full reload drops a half character waiting from the last append.
-    m_ctrl.AppendText("x\xC7");
-    m_ctrl.SetText("new ");
-    EXPECT_EQ(Text(), "new ");
-    m_ctrl.AppendText(Cp949("끝").c_str());
-    EXPECT_EQ(Text(), "new 끝");
-}
-
-TEST_F(CDisplayFixture, InvalidBytesAreVisibleAndLaterTextIntact)
-{
-    m_ctrl.SetText(("ok \x80 \xC7" "A " + Cp949("정상") + " \xFF" "end").c_str());
-    EXPECT_EQ(Text(), "ok " + kFffd + " " + kFffd + "A 정상 " + kFffd + "end");
 }
 
 TEST_F(CDisplayFixture, CaretGoesToLastLineBelow100000Lines)
@@ -146,14 +122,14 @@ TEST_F(CDisplayFixture, CaretStopsAtLine100000)
 
 TEST_F(CDisplayFixture, SelectionIsReadAndRestoredAroundAnAppend)
 {
-    m_ctrl.SetText(Cp949("첫 줄\n둘째 줄\n").c_str());
+    m_ctrl.SetText("첫 줄\n둘째 줄\n");
     m_ctrl.SetSelectionRange(2, 9);
     long start = 0;
     long end = 0;
     m_ctrl.GetSelectionRange(start, end);
     EXPECT_EQ(start, 2);
     EXPECT_EQ(end, 9);
-    EXPECT_EQ(m_ctrl.GetSelectedText(), Cp949(Text().substr(2, 7)));
+    EXPECT_EQ(m_ctrl.GetSelectedText(), Text().substr(2, 7));
 
     m_ctrl.AppendText("more\n");
     long afterStart = 0;
@@ -212,9 +188,9 @@ TEST_F(CDisplayFixture, BookmarksAddDeleteAndNavigateWithoutWrapping)
 
 TEST_F(CDisplayFixture, HighlightWordsTakeTheKeywordStyleAsWholeWords)
 {
-    m_ctrl.SetHighlightWords(Cp949("error 오류").c_str());
+    m_ctrl.SetHighlightWords("error 오류");
     const std::string text = "12 \"quoted\" error; 오류 발생 errors 오류났다 ERROR (오류)\n";
-    m_ctrl.SetText(Cp949(text).c_str());
+    m_ctrl.SetText(text.c_str());
     Colourise();
 
     const long korean = static_cast<long>(text.find("오류"));
@@ -236,7 +212,7 @@ TEST_F(CDisplayFixture, HighlightWordsTakeTheKeywordStyleAsWholeWords)
 
     // New words apply to text styled afterwards; an empty list removes them.
     m_ctrl.SetHighlightWords("");
-    m_ctrl.SetText(Cp949(text).c_str());
+    m_ctrl.SetText(text.c_str());
     Colourise();
     QCoreApplication::processEvents();
     EXPECT_EQ(StyleAt(korean), 11);
@@ -245,11 +221,11 @@ TEST_F(CDisplayFixture, HighlightWordsTakeTheKeywordStyleAsWholeWords)
 
 TEST_F(CDisplayFixture, KoreanHighlightSurvivesRestylingAndAppends)
 {
-    m_ctrl.SetHighlightWords(Cp949("경고").c_str());
-    m_ctrl.SetText(Cp949("경고 하나\n").c_str());
+    m_ctrl.SetHighlightWords("경고");
+    m_ctrl.SetText("경고 하나\n");
     Colourise();
     EXPECT_TRUE(QTest::qWaitFor([&] { return StyleAt(0) == 16; }));
-    m_ctrl.AppendText(Cp949("둘 경고\n").c_str());
+    m_ctrl.AppendText("둘 경고\n");
     Colourise();
     const long second = static_cast<long>(Text().rfind("경고"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return StyleAt(second) == 16; }));
@@ -290,7 +266,7 @@ TEST_F(CDisplayFixture, ClearAllEmptiesAndTypedTextIsKeptBeforeAppends)
 
 TEST_F(CDisplayFixture, ExposesNameTextAndSelectionToAssistiveTechnology)
 {
-    m_ctrl.SetText(Cp949("접속 오류").c_str());
+    m_ctrl.SetText("접속 오류");
     m_ctrl.SetSelectionRange(7, 13);
     // Painting lets go of an interface nobody listens to; asking again must
     // give a working one.
@@ -324,10 +300,10 @@ TEST_F(CDisplayFixture, TextNoticesFollowWhetherAssistiveTechnologyListens)
                              heard.emplace_back(text, pszText != nullptr ? std::string(pszText, static_cast<std::size_t>(nLength))
                                                                         : std::to_string(nLength));
                      });
-    m_ctrl.SetHighlightWords(Cp949("오류").c_str());
-    m_ctrl.AppendText(Cp949("조용한 줄\n").c_str());
+    m_ctrl.SetHighlightWords("오류");
+    m_ctrl.AppendText("조용한 줄\n");
     QAccessible::setActive(true);
-    m_ctrl.AppendText(Cp949("접속 오류\n").c_str());
+    m_ctrl.AppendText("접속 오류\n");
     m_ctrl.ClearAll();
     QAccessible::setActive(false);
     m_ctrl.AppendText("unheard\n");
@@ -338,7 +314,7 @@ TEST_F(CDisplayFixture, TextNoticesFollowWhetherAssistiveTechnologyListens)
     };
     EXPECT_EQ(heard, expected);
 
-    m_ctrl.SetText(Cp949("접속 오류\n").c_str());
+    m_ctrl.SetText("접속 오류\n");
     Colourise();
     EXPECT_TRUE(QTest::qWaitFor([&] { return StyleAt(static_cast<long>(Text().find("오류"))) == 16; }, 5000));
 }

@@ -54,9 +54,9 @@ TEST_F(CDisplayFixture, FindNextCases)
         {"absent", "abc def", 2, "zzz", false, 2, 2},
     };
     for (const SCase& c : cases) {
-        m_ctrl.SetText(Cp949(c.text).c_str());
+        m_ctrl.SetText(c.text.c_str());
         Send(Sci::SCI_GOTOPOS, c.caret);
-        EXPECT_EQ(m_ctrl.FindNext(Cp949(c.find).c_str()), c.found) << c.name;
+        EXPECT_EQ(m_ctrl.FindNext(c.find.c_str()), c.found) << c.name;
         EXPECT_EQ(Selection(m_ctrl), std::make_pair(c.selStart, c.selEnd)) << c.name;
         EXPECT_EQ(Caret(), c.selEnd) << c.name;
     }
@@ -110,7 +110,7 @@ protected:
     }
     void TearDown() override { qApp->removeEventFilter(&m_filter); }
 
-    void SetUtf8Text(const std::string& utf8) { m_ctrl.SetText(m_codec.Encode(utf8).c_str()); }
+    void SetUtf8Text(const std::string& utf8) { m_ctrl.SetText(utf8.c_str()); }
     void GotoPos(long pos) { m_ctrl.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(pos)); }
     void Answer(const QString& text, int code)
     {
@@ -126,7 +126,6 @@ protected:
     QAction* m_pCopyAction = nullptr;
     QAction* m_pCtrlF3Action = nullptr;
     CLogEditCtrl m_ctrl;
-    CCp949Decoder m_codec;
 
     int m_nDialogRuns = 0;
     QString m_strOffered;
@@ -147,7 +146,7 @@ TEST_F(CFindKeysTest, CtrlFOffersSelectionThenLastTextAndSearchesOnOk)
     GotoPos(0);
     Answer(QStringLiteral("오류"), QDialog::Accepted);
     QTest::keyClick(&m_ctrl, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_EQ(m_ctrl.GetLastSearchText(), m_codec.Encode("오류"));
+    EXPECT_EQ(m_ctrl.GetLastSearchText(), "오류");
     EXPECT_EQ(Selection(m_ctrl), std::make_pair(7l, 13l));
     EXPECT_TRUE(m_ctrl.hasFocus());
 
@@ -157,7 +156,7 @@ TEST_F(CFindKeysTest, CtrlFOffersSelectionThenLastTextAndSearchesOnOk)
     QTest::keyClick(&m_ctrl, Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(m_strOffered, QStringLiteral("오류"));
     // Cancel keeps the last search text and runs no search.
-    EXPECT_EQ(m_ctrl.GetLastSearchText(), m_codec.Encode("오류"));
+    EXPECT_EQ(m_ctrl.GetLastSearchText(), "오류");
     EXPECT_EQ(Selection(m_ctrl), std::make_pair(0l, 0l));
     EXPECT_TRUE(m_ctrl.hasFocus());
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "display/CCp949Decoder.h"
 #include "display/CLogEditCtrl.h"
 
 #include <QRect>
@@ -16,9 +15,6 @@
 class CDisplayFixture : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_ctrl.Create(&m_parent, QRect(0, 0, 640, 400))); }
-
-    // Code page 949 bytes of a UTF-8 literal.
-    std::string Cp949(const std::string& utf8) const { return m_codec.Encode(utf8); }
 
     long Send(unsigned int msg, long w = 0, long l = 0)
     {
@@ -43,5 +39,4 @@ protected:
 
     QWidget m_parent;
     CLogEditCtrl m_ctrl;
-    CCp949Decoder m_codec;
 };

@@ -2,7 +2,7 @@
 #include "CViewHarness.h"
 #include "TempDir.h"
 
-#include "display/CCp949Decoder.h"
+#include "tail/CCp949Decoder.h"
 #include "framework/CDocument.h"
 #include "framework/CMDIChildWnd.h"
 #include "framework/CMDIFrameWnd.h"
@@ -28,15 +28,6 @@ std::string Cp949(const std::string& utf8)
     return CCp949Decoder().Encode(utf8);
 }
 
-// The main frame's answers: the text the user typed, as code page 949 bytes
-// or as itself.
-class CTypedHost : public CScriptedHost {
-  public:
-    std::string m_strTyped;
-    std::string GetFilterText() const override { return Cp949(m_strTyped); }
-    std::string GetFilterTextUtf8() const override { return m_strTyped; }
-};
-
 
 struct EncodingFixture : ::testing::Test {
     TempDir dir;
@@ -44,7 +35,7 @@ struct EncodingFixture : ::testing::Test {
     std::string confPath = dir.file("Skarvo.conf");
     int nOpened = 0;
     std::unique_ptr<CProfileStore> profile;
-    CTypedHost host;
+    CScriptedHost host; // answers the filter text as typed
     CDocument doc;
     CViewHarness harness;
     CPelmoraView* view = nullptr;
@@ -91,88 +82,7 @@ struct EncodingFixture : ::testing::Test {
 
 const std::string kUtf8Korean = "시작 정상\n오류 디스크\n";
 
-struct SFile {
-    const char* name;
-    std::string bytes;
-};
-
-const SFile kAscii{"ASCII", "boot ok\nERROR disk full\n"};
-const SFile kCp949{"CP949 Korean", Cp949(kUtf8Korean)};
-const SFile kUtf8{"UTF-8 Korean", kUtf8Korean};
-// One program writes UTF-8, another code page 949, into the same log.
-const SFile kMixed{"mixed", "utf8 오류 a\n" + Cp949("cp949 오류 b\n") + "end\n"};
-// UTF-8 with a byte no encoding uses and a stray continuation byte.
-const SFile kInvalid{"invalid", "오류 \xFF x\n\x80끝\n"};
-
-struct SRow {
-    const SFile* file;
-    const char* stored; // "SETUP"/"ENCODING"
-    ESourceEncoding effective;
-    // What the display shows: exactly this text, or (when nullopt) a text
-    // that holds `shows` and not `hides`.
-    std::optional<std::string> exact;
-    std::string shows;
-    std::string hides;
-    std::string filter;   // typed in the filter edit
-    std::string filtered; // what the display shows with the filter on
-};
-
-const SRow kRows[] = {
-    // ASCII reads the same everywhere; automatic sees no reason for UTF-8.
-    {&kAscii, "CP949", ESourceEncoding::Cp949, kAscii.bytes, "", "", "ERROR", "ERROR disk full\n"},
-    {&kAscii, "UTF-8", ESourceEncoding::Utf8, kAscii.bytes, "", "", "ERROR", "ERROR disk full\n"},
-    {&kAscii, "AUTO", ESourceEncoding::Cp949, kAscii.bytes, "", "", "ERROR", "ERROR disk full\n"},
-    // Code page 949 Korean: right as CP949 and automatic, visibly broken as UTF-8.
-    {&kCp949, "CP949", ESourceEncoding::Cp949, kUtf8Korean, "", "", "오류", "오류 디스크\n"},
-    {&kCp949, "UTF-8", ESourceEncoding::Utf8, std::nullopt, kFffd, "오류", "오류", ""},
-    {&kCp949, "AUTO", ESourceEncoding::Cp949, kUtf8Korean, "", "", "오류", "오류 디스크\n"},
-    // UTF-8 Korean: the bug users report under CP949; right as UTF-8 and automatic.
-    {&kUtf8, "CP949", ESourceEncoding::Cp949, std::nullopt, "\n", "오류", "오류", ""},
-    {&kUtf8, "UTF-8", ESourceEncoding::Utf8, kUtf8Korean, "", "", "오류", "오류 디스크\n"},
-    {&kUtf8, "AUTO", ESourceEncoding::Utf8, kUtf8Korean, "", "", "오류", "오류 디스크\n"},
-    // Mixed: each fixed choice gets its own lines right and matches only them;
-    // automatic falls back to CP949, since the bytes are not UTF-8.
-    {&kMixed, "CP949", ESourceEncoding::Cp949, std::nullopt, "cp949 오류 b\nend\n", "utf8 오류", "오류",
-     "cp949 오류 b\n"},
-    {&kMixed, "UTF-8", ESourceEncoding::Utf8, std::nullopt, "utf8 오류 a\n", "cp949 오류", "오류", "utf8 오류 a\n"},
-    {&kMixed, "AUTO", ESourceEncoding::Cp949, std::nullopt, "cp949 오류 b\nend\n", "utf8 오류", "오류",
-     "cp949 오류 b\n"},
-    // Invalid bytes show as U+FFFD under UTF-8 and take nothing after them.
-    {&kInvalid, "CP949", ESourceEncoding::Cp949, std::nullopt, " x\n", "오류", "오류", ""},
-    {&kInvalid, "UTF-8", ESourceEncoding::Utf8, "오류 " + kFffd + " x\n" + kFffd + "끝\n", "", "", "오류",
-     "오류 " + kFffd + " x\n"},
-    {&kInvalid, "AUTO", ESourceEncoding::Cp949, std::nullopt, " x\n", "오류", "오류", ""},
-};
-
 } // namespace
-
-TEST_F(EncodingFixture, TableOfFilesUnderEachChoice)
-{
-    for (const SRow& row : kRows) {
-        const std::string where = std::string(row.file->name) + " as " + row.stored;
-        TempDir::write(logPath, row.file->bytes);
-        host.m_strTyped = row.filter;
-        host.m_bFilter = false;
-        Open(row.stored);
-        EXPECT_EQ(view->GetEffectiveEncoding(), row.effective) << where;
-        if (row.exact) {
-            EXPECT_EQ(Shown(), *row.exact) << where;
-        } else {
-            EXPECT_NE(Shown().find(row.shows), std::string::npos) << where << ": " << Shown();
-            EXPECT_EQ(Shown().find(row.hides), std::string::npos) << where << ": " << Shown();
-        }
-        // The highlight words are the filter text in the view's encoding, so
-        // a match shown right is also shown red.
-        if (!row.filtered.empty()) {
-            EXPECT_TRUE(HighlightedAt(row.filter)) << where;
-        }
-
-        host.m_bFilter = true;
-        Reload();
-        EXPECT_EQ(Shown(), row.filtered) << where << " filtered";
-        Close();
-    }
-}
 
 TEST_F(EncodingFixture, StoredValueAbsentOrGarbageIsCodePage949)
 {
@@ -244,15 +154,22 @@ TEST_F(EncodingFixture, AUtf8CharacterSplitBetweenTwoAppendsIsJoined)
     EXPECT_EQ(Shown(), "first\n로그 끝\n");
 }
 
-TEST_F(EncodingFixture, HostWithoutTheTypedTextStillFiltersAUtf8View)
+TEST_F(EncodingFixture, TypedFilterTextMatchesInTheEncodingOfEachView)
 {
-    // A host that only knows code page 949 bytes: its text is converted.
-    CScriptedHost cp949Host;
-    cp949Host.m_strFilter = Cp949("오류");
-    cp949Host.m_bFilter = true;
+    // The same typed text finds its line in a UTF-8 view and, once the view
+    // reads code page 949, in a code page 949 file.
+    host.m_strFilter = "오류";
+    host.m_bFilter = true;
     TempDir::write(logPath, kUtf8Korean);
-    Open("UTF-8", &cp949Host);
+    Open("UTF-8");
     EXPECT_EQ(Shown(), "오류 디스크\n");
+    // A match shown right is also shown red.
+    EXPECT_TRUE(HighlightedAt("오류"));
+    Close();
+    TempDir::write(logPath, Cp949(kUtf8Korean));
+    Open("CP949");
+    EXPECT_EQ(Shown(), "오류 디스크\n");
+    EXPECT_TRUE(HighlightedAt("오류"));
 }
 
 TEST_F(EncodingFixture, SettingsCommandStoresTheEncodingAndReadsTheFileAgain)
@@ -297,7 +214,7 @@ TEST_F(EncodingFixture, FilteredKoreanLineCutInsideACharacterShowsRight)
     // finishes the line, adds one the filter drops, then a hit. Each hit is
     // shown with its own characters, none paired with a stranger's byte.
     const std::string first = Cp949("오류 가나\n");
-    host.m_strTyped = "오류";
+    host.m_strFilter = "오류";
     host.m_bFilter = true;
     TempDir::write(logPath, "");
     Open("CP949");

@@ -8,7 +8,7 @@
 #include "CViewHarness.h"
 #include "TempDir.h"
 
-#include "display/CCp949Decoder.h"
+#include "tail/CCp949Decoder.h"
 #include "framework/CDocument.h"
 #include "framework/CMDIChildWnd.h"
 #include "framework/CMDIFrameWnd.h"

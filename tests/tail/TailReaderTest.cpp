@@ -424,6 +424,7 @@ TEST_F(TailReaderTest, FilteredStreamCutAtEveryBytePositionShowsTheSameLines)
     const std::string stream = "a ERR 1\r\nctx 1\nb\nERR 2 가\nctx 2\nctx 3\nc\nERR 3";
     const std::string expected = CFilterReference::Filter(stream.substr(0, stream.rfind('\n') + 1), "ERR", 2);
     ASSERT_EQ(expected, "a ERR 1\r\nctx 1\nb\nERR 2 가\nctx 2\nctx 3\n");
+    m_reader.GetEncoding().SetChoice(ESourceEncoding::Utf8);
     for (size_t cut = 0; cut <= stream.size(); ++cut) {
         SCOPED_TRACE(cut);
         m_host.m_strFilter = "ERR";
@@ -517,7 +518,8 @@ TEST_F(TailReaderTest, FilteredFollowEqualsTheFilterOfTheWholeStream)
 {
     std::mt19937 rng(1217);
     const char* const pieces[] = {"ERR", "ER", "R", "a", "b ", "\n", "\n", "\r\n", "\xB0\xA1", "\xB0", "x"};
-    const char* const texts[] = {"ERR", "R", "b \xB0\xA1", "a\xB0", "\xA1x"};
+    // Typed texts: 가 is B0 A1 in the file's code page 949.
+    const char* const texts[] = {"ERR", "R", "b 가", "a가", "가x"};
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
         const int length = 48 + static_cast<int>(rng() % 200);
@@ -549,8 +551,9 @@ TEST_F(TailReaderTest, FilteredFollowEqualsTheFilterOfTheWholeStream)
         while (m_reader.GetReadPos() < static_cast<int64_t>(stream.size()))
             Tick();
         const size_t whole = stream.rfind('\n') + 1;
-        ASSERT_EQ(m_display.m_text,
-                  CFilterReference::Filter(stream.substr(0, whole), m_host.m_strFilter, m_host.m_nContext));
+        const std::string filtered = CFilterReference::Filter(
+            stream.substr(0, whole), CCp949Decoder::EncodeWith(m_host.m_strFilter, '\xFF'), m_host.m_nContext);
+        ASSERT_EQ(m_display.m_text, CCp949Decoder().DecodeAll(filtered));
         ASSERT_EQ(m_reader.GetHeldLine(), stream.substr(whole));
         ASSERT_EQ(Count(m_display.m_calls, "SetText"), 1u) << "no reload while following";
         ForgetCalls();

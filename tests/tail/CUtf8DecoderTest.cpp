@@ -1,5 +1,5 @@
-#include "display/CSourceEncoding.h"
-#include "display/CUtf8Decoder.h"
+#include "tail/CSourceEncoding.h"
+#include "tail/CUtf8Decoder.h"
 
 #include <gtest/gtest.h>
 

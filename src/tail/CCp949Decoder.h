@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/ISourceDecoder.h"
+#include "tail/ISourceDecoder.h"
 
 #include <array>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "display/CCp949Decoder.h"
+#include "tail/CCp949Decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "display/CCp949Decoder.h"
+#include "tail/CCp949Decoder.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <iconv.h>
 
-#include "display/CUtf8Decoder.h"
-#include "display/Utf8Text.h"
+#include "tail/CUtf8Decoder.h"
+#include "tail/Utf8Text.h"
 
 namespace {
 

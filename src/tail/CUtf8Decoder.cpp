@@ -1,10 +1,10 @@
-#include "display/CUtf8Decoder.h"
+#include "tail/CUtf8Decoder.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#include "display/Utf8Text.h"
+#include "tail/Utf8Text.h"
 
 namespace {
 

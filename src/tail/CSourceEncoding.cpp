@@ -1,6 +1,6 @@
-#include "display/CSourceEncoding.h"
+#include "tail/CSourceEncoding.h"
 
-#include "display/CUtf8Decoder.h"
+#include "tail/CUtf8Decoder.h"
 
 #include <algorithm>
 #include <cctype>
