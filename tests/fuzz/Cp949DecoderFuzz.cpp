@@ -2,7 +2,7 @@
 // text is the same as decoded in one piece, always valid UTF-8, and valid
 // text survives the way there and back.
 #include "CFuzzCheck.h"
-#include "display/CCp949Decoder.h"
+#include "tail/CCp949Decoder.h"
 
 #include <cstdint>
 #include <cstring>
