@@ -1,7 +1,9 @@
 #include "frame/CCtrlStatusBar.h"
 
 #include "frame/CIndicatorStrings.h"
+#include "frame/CStatusBarAccessible.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -32,6 +34,18 @@ CCtrlStatusBar::CCtrlStatusBar(QWidget* parent)
     setFont(fontBar);
     UpdateMetrics();
     setAccessibleName(QStringLiteral("상태 표시줄"));
+    // The panes' texts are drawn, not widgets: the bar's own accessible
+    // interface stands in for them. Any notice sent while the bar was being
+    // built (naming it, its size grip) has made the plain status bar's
+    // interface already, which knows no panes; it gives way to ours.
+    static const bool s_bFactory = [] {
+        QAccessible::installFactory(&CStatusBarAccessible::Factory);
+        return true;
+    }();
+    (void)s_bFactory;
+    QAccessibleInterface* pAcc = QAccessible::queryAccessibleInterface(this);
+    if (pAcc != nullptr && dynamic_cast<CStatusBarAccessible*>(pAcc) == nullptr)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(pAcc));
     // Menu and tool-button prompts reach a main window's status bar as
     // messages; they belong into the message pane.
     connect(this, &QStatusBar::messageChanged, this, &CCtrlStatusBar::SetMessageText);
@@ -124,8 +138,11 @@ bool CCtrlStatusBar::GetPaneRecord(int nIndex, PaneRecord& record) const
 
 bool CCtrlStatusBar::SetPaneRecord(int nIndex, const PaneRecord& record)
 {
+    const std::string strOld = m_model.GetPaneText(nIndex);
     if (!m_model.SetPaneRecord(nIndex, record))
         return false;
+    if (record.strText != strOld)
+        NotifyPaneText(record.nID);
     EnablePaneControl(nIndex, !(record.nStyle & SBPS_DISABLED));
     repaint();
     return true;
@@ -169,8 +186,12 @@ QString CCtrlStatusBar::GetPaneText(int nIndex) const
 
 bool CCtrlStatusBar::SetPaneText(int nIndex, const QString& strText, bool bUpdate)
 {
-    if (!m_model.SetPaneText(nIndex, strText.toStdString()))
+    const std::string strNew = strText.toStdString();
+    const bool bChanged = strNew != m_model.GetPaneText(nIndex);
+    if (!m_model.SetPaneText(nIndex, strNew))
         return false;
+    if (bChanged)
+        NotifyPaneText(m_model.GetItemID(nIndex));
     if (bUpdate)
         repaint();
     else
@@ -208,6 +229,36 @@ void CCtrlStatusBar::SetMessageText(const QString& strText)
     SetPaneText(nIndex,
                 strText.isEmpty() ? QString::fromStdString(CIndicatorStrings::IdleMessage()) : strText,
                 false);
+}
+
+std::vector<std::uint32_t> CCtrlStatusBar::TextPaneIDs() const
+{
+    std::vector<std::uint32_t> arrCovered;
+    const std::vector<PaneControlRecord>& arrRecords = m_model.GetControlRecords();
+    for (std::size_t i = 0; i < arrRecords.size(); ++i) {
+        if (!m_arrControls[i].isNull())
+            arrCovered.push_back(arrRecords[i].nID);
+    }
+    std::vector<std::uint32_t> arrIDs;
+    for (const PaneRecord& pane : m_model.GetPanes()) {
+        if (std::find(arrCovered.begin(), arrCovered.end(), pane.nID) == arrCovered.end())
+            arrIDs.push_back(pane.nID);
+    }
+    return arrIDs;
+}
+
+void CCtrlStatusBar::NotifyPaneText(std::uint32_t nID)
+{
+    // Called only when a text really changed, so a size reported unchanged
+    // on every poll costs nothing here; whether anybody listens is the
+    // platform's business.
+    auto* pAcc = dynamic_cast<CStatusBarAccessible*>(QAccessible::queryAccessibleInterface(this));
+    QAccessibleInterface* pPane = pAcc != nullptr ? pAcc->PaneChild(nID) : nullptr;
+    if (pPane != nullptr) {
+        QAccessibleEvent event(pPane, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+    emit paneTextChanged(nID);
 }
 
 QSize CCtrlStatusBar::sizeHint() const

@@ -65,11 +65,20 @@ class CCtrlStatusBar : public QStatusBar {
     // text. Prompts of menus and tool buttons arrive here by themselves.
     void SetMessageText(const QString& strText);
 
+    // Ids of the panes that show their own text, that is host no widget,
+    // left to right.
+    std::vector<std::uint32_t> TextPaneIDs() const;
+
     const StatusBarMetrics& GetMetrics() const { return m_metrics; }
     const CPaneModel& GetModel() const { return m_model; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+  signals:
+    // A pane's text changed (not when it was set to the same text again);
+    // assistive technology has been told.
+    void paneTextChanged(std::uint32_t nID);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -79,6 +88,8 @@ class CCtrlStatusBar : public QStatusBar {
   private:
     CPaneLayout::Client GetClient() const;
     void UpdateMetrics();
+    // Tells assistive technology that the pane's text changed.
+    void NotifyPaneText(std::uint32_t nID);
 
     CPaneModel m_model;
     StatusBarMetrics m_metrics;

@@ -32,3 +32,27 @@ std::string CIndicatorStrings::IdleMessage()
 {
     return " ";
 }
+
+bool CIndicatorStrings::IsLockIndicator(std::uint32_t nID)
+{
+    return nID == ID_INDICATOR_CAPS || nID == ID_INDICATOR_NUM || nID == ID_INDICATOR_SCRL;
+}
+
+std::string CIndicatorStrings::LockIndicatorText(std::uint32_t nID, const LockKeys& keys)
+{
+    std::optional<bool> bOn;
+    switch (nID) {
+    case ID_INDICATOR_CAPS:
+        bOn = keys.bCaps;
+        break;
+    case ID_INDICATOR_NUM:
+        bOn = keys.bNum;
+        break;
+    case ID_INDICATOR_SCRL:
+        bOn = keys.bScroll;
+        break;
+    default:
+        return std::string();
+    }
+    return bOn.value_or(false) ? Find(nID).value_or(std::string()) : std::string();
+}

@@ -13,4 +13,19 @@ class CIndicatorStrings {
 
     // What the message pane shows when there is no prompt: one space.
     static std::string IdleMessage();
+
+    // Whether each lock key is on; nothing where the platform does not say.
+    struct LockKeys {
+        std::optional<bool> bCaps;
+        std::optional<bool> bNum;
+        std::optional<bool> bScroll;
+        bool operator==(const LockKeys&) const = default;
+    };
+
+    // Whether nID is one of the three lock-key indicators.
+    static bool IsLockIndicator(std::uint32_t nID);
+    // What the indicator pane nID shows: its text while its key is known to
+    // be on, nothing while it is off or its state is unknown. Nothing for
+    // any other id.
+    static std::string LockIndicatorText(std::uint32_t nID, const LockKeys& keys);
 };

@@ -10,6 +10,7 @@
 #include "framework/CRecentFileList.h"
 #include "framework/CView.h"
 #include "framework/CWinApp.h"
+#include "tail/CTailReader.h"
 #include "res/CMenuResource.h"
 #include "tabs/TabStyles.h"
 #include "res/CResourceIcons.h"
@@ -28,8 +29,11 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "res/resource.h"
@@ -99,26 +103,38 @@ void CMainFrame::DragAcceptFiles(bool bAccept)
 
 bool CMainFrame::PreCreateWindow()
 {
-    CProfileStore* pProfile = Profile();
-    const int nLeft = pProfile != nullptr ? pProfile->GetProfileInt(kSectionWindow, QStringLiteral("LEFT"), -1) : -1;
-    if (nLeft <= 0) {
-        // First start, or the window was last closed against or beyond the
-        // screen's left edge (maximized, minimized): the default placement.
+    const auto useDefault = [this] {
         if (QScreen* pScreen = QGuiApplication::primaryScreen())
             resize(pScreen->availableSize() * 3 / 4);
         else
             resize(800, 600);
         return true;
-    }
+    };
+    CProfileStore* pProfile = Profile();
+    const int nLeft = pProfile != nullptr ? pProfile->GetProfileInt(kSectionWindow, QStringLiteral("LEFT"), -1) : -1;
+    // First start, or the window was last closed against or beyond the
+    // screen's left edge (maximized, minimized): the default placement.
+    if (nLeft <= 0)
+        return useDefault();
     const int x = pProfile->GetProfileInt(kSectionWindow, QStringLiteral("LEFT"), 10);
     const int y = pProfile->GetProfileInt(kSectionWindow, QStringLiteral("TOP"), 10);
-    const int cx = pProfile->GetProfileInt(kSectionWindow, QStringLiteral("RIGHT"), 800) - x;
-    const int cy = pProfile->GetProfileInt(kSectionWindow, QStringLiteral("BOTTOM"), 600) - y;
-    // Used as stored, even on a screen area that is gone.
+    const int cx = std::max(pProfile->GetProfileInt(kSectionWindow, QStringLiteral("RIGHT"), 800) - x, 1);
+    const int cy = std::max(pProfile->GetProfileInt(kSectionWindow, QStringLiteral("BOTTOM"), 600) - y, 1);
+    // Closed on a monitor that is no longer there: the window would open
+    // where nobody sees it. Any overlap with a screen is enough to reach it.
+    if (!IsOnSomeScreen(QRect(x, y, cx, cy)))
+        return useDefault();
     move(x, y);
-    resize(std::max(cx, 1), std::max(cy, 1));
+    resize(cx, cy);
     m_bFitFrame = true;
     return true;
+}
+
+bool CMainFrame::IsOnSomeScreen(const QRect& rc)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [&rc](const QScreen* pScreen) { return pScreen->availableGeometry().intersects(rc); });
 }
 
 int CMainFrame::OnCreate()
@@ -170,6 +186,13 @@ int CMainFrame::OnCreate()
     CreateMenus();
     ShowMenu(IDR_MAINFRAME);
 
+    // The lock-key indicators show nothing until the platform tells a key
+    // is on.
+    connect(&m_lockKeys, &CLockKeyMonitor::changed, this,
+            [this](const CIndicatorStrings::LockKeys& keys) { OnLockKeysChanged(keys); });
+    OnLockKeysChanged(m_lockKeys.GetState());
+    m_lockKeys.Start();
+
     // The accelerator table.
     const std::pair<QKeyCombination, int> accelerators[] = {
         {QKeyCombination(Qt::ControlModifier, Qt::Key_C), ID_EDIT_COPY},
@@ -181,6 +204,13 @@ int CMainFrame::OnCreate()
         {QKeyCombination(Qt::ControlModifier, Qt::Key_O), ID_FILE_OPEN},
         {QKeyCombination(Qt::NoModifier, Qt::Key_F6), ID_NEXT_PANE},
         {QKeyCombination(Qt::ShiftModifier, Qt::Key_F6), ID_PREV_PANE},
+        // The keys of the window menu's next and previous window.
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_F6), ID_WINDOW_NEXT},
+        {QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_F6), ID_WINDOW_PREV},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_Tab), ID_WINDOW_NEXT},
+        {QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Tab), ID_WINDOW_PREV},
+        // Shift turns Tab into Backtab on most platforms.
+        {QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Backtab), ID_WINDOW_PREV},
     };
     for (const auto& [key, nID] : accelerators)
         AddAccelerator(key, nID);
@@ -246,6 +276,13 @@ void CMainFrame::CreateFilterControls()
     m_pCountEdit->setText(QStringLiteral("0"));
     m_pCountEdit->setReadOnly(true);
 
+    // Wide enough for the widest count in the bar's font: the default pane
+    // width cuts the second digit of "20".
+    int cxCount = 0;
+    for (int n = kMinContextCount; n <= kMaxContextCount; ++n)
+        cxCount = std::max(cxCount, m_pCountEdit->WidthForText(QString::number(n)));
+    const int cxCountPane = std::max(13, CPaneLayout::TextWidthForControl(cxCount, m_wndStatusBar.GetMetrics()));
+
     m_pCountSpin = new CPaneSpinButton(&m_wndStatusBar);
     m_pCountSpin->setObjectName(QStringLiteral("countSpin"));
     m_pCountSpin->setAccessibleName(QStringLiteral("문맥 줄 수 조절"));
@@ -254,7 +291,7 @@ void CMainFrame::CreateFilterControls()
     const Control controls[] = {
         {m_pFilterCheck, ID_PANE_FILTER_CHECK, 0, 50},
         {m_pFilterEdit, ID_PANE_FILTER_EDIT, 1, 300},
-        {m_pCountEdit, ID_PANE_COUNT_EDIT, 2, 13},
+        {m_pCountEdit, ID_PANE_COUNT_EDIT, 2, cxCountPane},
         {m_pCountSpin, ID_PANE_COUNT_SPIN, 3, 20},
     };
     for (const Control& c : controls) {
@@ -268,7 +305,7 @@ void CMainFrame::CreateFilterControls()
         if (nIndex < 0)
             continue;
         if (c.pWnd == m_pCountSpin) {
-            m_pCountSpin->SetRange(0, 20);
+            m_pCountSpin->SetRange(kMinContextCount, kMaxContextCount);
             m_pCountSpin->SetPos(0);
             m_pCountSpin->SetBuddy(m_pCountEdit);
         }
@@ -356,13 +393,32 @@ void CMainFrame::ShowMenu(int nIDResource)
 
 void CMainFrame::ApplyTopmost(bool bOn)
 {
-    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == bOn)
+    Qt::WindowFlags flags = windowFlags();
+    if (flags.testFlag(Qt::WindowStaysOnTopHint) == bOn)
         return;
-    const bool bVisible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, bOn);
-    // Changing the flag takes a shown window down; bring it back as it was.
-    if (bVisible)
-        show();
+    flags.setFlag(Qt::WindowStaysOnTopHint, bOn);
+    QWindow* pWindow = windowHandle();
+    if (pWindow == nullptr) {
+        // No native window yet: it is made with the flag.
+        setWindowFlags(flags);
+        return;
+    }
+    // setWindowFlags would take the native window down and make a new one
+    // (it flickers, may lose the focus and move). The window itself is
+    // told instead (on X11 the window manager's "above" state), and the
+    // widget only records the flags.
+    overrideWindowFlags(flags);
+    pWindow->setFlags(flags);
+}
+
+void CMainFrame::OnLockKeysChanged(const CIndicatorStrings::LockKeys& keys)
+{
+    for (std::uint32_t nID : {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}) {
+        const int nIndex = m_wndStatusBar.CommandToIndex(nID);
+        if (nIndex >= 0)
+            m_wndStatusBar.SetPaneText(nIndex, QString::fromStdString(CIndicatorStrings::LockIndicatorText(nID, keys)),
+                                       false);
+    }
 }
 
 void CMainFrame::OnAlwaysOnTop()
@@ -441,9 +497,28 @@ void CMainFrame::SetFileSizeText(std::string text)
     const int nIndex = m_wndStatusBar.CommandToIndex(ID_INDICATOR_FILEINFO);
     if (nIndex < 0)
         return;
-    m_wndStatusBar.SetPaneInfo(nIndex, ID_INDICATOR_FILEINFO, 0, 80);
+    m_wndStatusBar.SetPaneInfo(nIndex, ID_INDICATOR_FILEINFO, 0, GetFileInfoWidth());
     m_wndStatusBar.EnablePaneControl(nIndex, true);
     m_wndStatusBar.SetPaneText(nIndex, QString::fromStdString(text), true);
+}
+
+int CMainFrame::GetFileInfoWidth() const
+{
+    // The largest size a view reports, every digit drawn as the widest one,
+    // so no size can come out wider.
+    QString strLongest = QString::fromStdString(CTailReader::FormatFileSize(std::numeric_limits<std::int64_t>::max()));
+    const QFontMetrics fm = m_wndStatusBar.fontMetrics();
+    QChar chWidest = QLatin1Char('0');
+    for (char c = '1'; c <= '9'; ++c) {
+        if (fm.horizontalAdvance(QLatin1Char(c)) > fm.horizontalAdvance(chWidest))
+            chWidest = QLatin1Char(c);
+    }
+    for (QChar& ch : strLongest) {
+        if (ch.isDigit())
+            ch = chWidest;
+    }
+    // Never narrower than it was before sizes grew past 32 bits.
+    return std::max(80, fm.horizontalAdvance(strLongest));
 }
 
 QString CMainFrame::ComposeTitle() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/CCtrlStatusBar.h"
+#include "frame/CLockKeyMonitor.h"
 #include "framework/CMDIFrameWnd.h"
 #include "tabs/CMdiClientHook.h"
 #include "tail/ITailHost.h"
@@ -52,6 +53,14 @@ public:
     CPaneButton* GetFilterCheck() const { return m_pFilterCheck; }
     CPaneEdit* GetCountEdit() const { return m_pCountEdit; }
     CPaneSpinButton* GetCountSpin() const { return m_pCountSpin; }
+    CLockKeyMonitor& GetLockKeyMonitor() { return m_lockKeys; }
+
+    // The context-line counts the spin offers.
+    static constexpr int kMinContextCount = 0;
+    static constexpr int kMaxContextCount = 20;
+    // The text-area width of the file-information pane once it shows a
+    // size: the longest size text a view can report, in full.
+    int GetFileInfoWidth() const;
     // The menu resource the menu bar shows: 128 without, 129 with a child.
     int GetMenuResource() const { return m_nMenuResource; }
 
@@ -82,6 +91,10 @@ private:
     void ShowMenu(int nIDResource);
     void FillMenu(QMenu* pMenu, int nIDResource, int nPopup);
     void ApplyTopmost(bool bOn);
+    // Shows each lock-key indicator's text while its key is on.
+    void OnLockKeysChanged(const CIndicatorStrings::LockKeys& keys);
+    // Whether the rectangle meets the usable area of any screen.
+    static bool IsOnSomeScreen(const QRect& rc);
     void UpdateFrameTitle();
     static CProfileStore* Profile();
 
@@ -101,6 +114,7 @@ private:
     CPaneEdit* m_pCountEdit = nullptr;
     CPaneSpinButton* m_pCountSpin = nullptr;
     CMdiClientHook m_wndMdiClientHook;
+    CLockKeyMonitor m_lockKeys;
 
     int m_nMenuResource = 0;
     std::map<int, std::vector<QMenu*>> m_menus; // menu resource -> its popups

@@ -1,5 +1,7 @@
 #include "frame/CPaneEdit.h"
 
+#include "res/resource.h"
+
 #include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -50,6 +52,15 @@ CPaneEdit::CPaneEdit(QWidget* parent) : QLineEdit(parent)
 {
     // The pane draws the border.
     setFrame(false);
+
+    MapCommand(ID_EDIT_COPY, [this] { Perform(ClipboardKey::Copy); });
+    MapCommand(ID_EDIT_CUT, [this] { Perform(ClipboardKey::Cut); });
+    MapCommand(ID_EDIT_PASTE, [this] { Perform(ClipboardKey::Paste); });
+    // Handled here even when there is nothing to do, so the command never
+    // goes on to the log display while the user is in this edit.
+    MapUpdate(ID_EDIT_COPY, [this](CCmdUI& ui) { ui.Enable(hasSelectedText()); });
+    MapUpdate(ID_EDIT_CUT, [this](CCmdUI& ui) { ui.Enable(hasSelectedText() && !isReadOnly()); });
+    MapUpdate(ID_EDIT_PASTE, [this](CCmdUI& ui) { ui.Enable(!isReadOnly()); });
 }
 
 void CPaneEdit::SetAutoHScroll(bool bAutoHScroll)
@@ -71,6 +82,19 @@ bool CPaneEdit::FitsVisibleWidth(const QString& strText) const
     // The line edit keeps 2 pixels free on either side and one for the caret.
     const int cxVisible = rcContents.width() - 2 * 2 - 1;
     return fontMetrics().horizontalAdvance(strText) <= cxVisible;
+}
+
+int CPaneEdit::WidthForText(const QString& strText) const
+{
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    // What the style and the margins take from the widget's width does not
+    // depend on that width; measure it at a width where nothing is clipped.
+    opt.rect = QRect(0, 0, 1000, qMax(height(), fontMetrics().height()));
+    const QRect rcContents =
+        style()->subElementRect(QStyle::SE_LineEditContents, &opt, this).marginsRemoved(textMargins());
+    const int cxChrome = opt.rect.width() - rcContents.width();
+    return fontMetrics().horizontalAdvance(strText) + 2 * 2 + 1 + cxChrome;
 }
 
 CPaneEdit::ClipboardKey CPaneEdit::ClassifyKey(const QKeyEvent& event)

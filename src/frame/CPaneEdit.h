@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/CCmdTarget.h"
 #include "framework/IPreTranslateMessage.h"
 
 #include <QLineEdit>
@@ -12,7 +13,11 @@ class QKeyEvent;
 // letting Ctrl+C go on to it would overwrite what the user just copied from
 // the edit. The keys are known by their position on the keyboard, so they
 // work the same whatever layout or input method is active.
-class CPaneEdit : public QLineEdit, public IPreTranslateMessage {
+//
+// The frame's other clipboard keys (Ctrl+Insert, Shift+Insert, Shift+Delete)
+// come back here as the copy, paste and cut commands: the frame offers a
+// command to the widget with the keyboard focus first.
+class CPaneEdit : public QLineEdit, public IPreTranslateMessage, public CCmdTarget {
     Q_OBJECT
   public:
     enum class ClipboardKey { None, Undo, Cut, Copy, Paste };
@@ -26,6 +31,8 @@ class CPaneEdit : public QLineEdit, public IPreTranslateMessage {
     bool GetAutoHScroll() const { return m_bAutoHScroll; }
     // Whether strText would fit the visible width.
     bool FitsVisibleWidth(const QString& strText) const;
+    // The narrowest width at which strText fits the visible width.
+    int WidthForText(const QString& strText) const;
 
     // Which of the four keys this event is: Ctrl held (Alt and Meta not),
     // the key found by its native scan code where the platform reports one,

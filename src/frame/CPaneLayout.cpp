@@ -82,3 +82,10 @@ PaneRect CPaneLayout::ControlRect(const std::vector<PaneRecord>& arrPanes, int n
     }
     return rc;
 }
+
+int CPaneLayout::TextWidthForControl(int cxControl, const StatusBarMetrics& metrics)
+{
+    // The pane is its text width and three edges wide; the widget loses one
+    // edge on either side of it.
+    return std::max(0, cxControl - metrics.cxEdge);
+}

@@ -34,4 +34,8 @@ class CPaneLayout {
     // and one pixel at top and bottom.
     static PaneRect ControlRect(const std::vector<PaneRecord>& arrPanes, int nIndex, const PaneRect& rcItem,
                                 const Client& client, const StatusBarMetrics& metrics);
+
+    // The text-area width that gives a pane's hosted widget cxControl
+    // pixels (a pane other than the last one, with or without border).
+    static int TextWidthForControl(int cxControl, const StatusBarMetrics& metrics);
 };

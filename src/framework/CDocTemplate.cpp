@@ -47,8 +47,10 @@ CDocument* CDocTemplate::FindDocument(const QString& strPath) const
     return nullptr;
 }
 
-CDocument* CDocTemplate::OpenDocumentFile(const QString& strPath)
+CDocument* CDocTemplate::OpenDocumentFile(const QString& strPath, bool* pbCreated)
 {
+    if (pbCreated != nullptr)
+        *pbCreated = false;
     if (strPath.isEmpty() || m_pMainFrame == nullptr)
         return nullptr;
     const QString path = NormalizePath(strPath);
@@ -84,6 +86,8 @@ CDocument* CDocTemplate::OpenDocumentFile(const QString& strPath)
         return nullptr;
     }
     InitialUpdateFrame(frame, doc);
+    if (pbCreated != nullptr)
+        *pbCreated = true;
     return doc;
 }
 

@@ -28,7 +28,8 @@ public:
 
     // Opens a path: activates the window of a document that has it already,
     // otherwise makes document, frame and view. Null when it fails.
-    CDocument* OpenDocumentFile(const QString& strPath);
+    // *pbCreated tells whether a new document was made.
+    CDocument* OpenDocumentFile(const QString& strPath, bool* pbCreated = nullptr);
     // One more frame and view on an open document ("new window").
     CMDIChildWnd* CreateNewFrame(CDocument* pDoc);
     // Shows the frame and runs the view's initial update.

@@ -21,6 +21,11 @@ CMDIFrameWnd::CMDIFrameWnd(QWidget* pParent)
     m_pMdiClient->setObjectName(QStringLiteral("mdiClient"));
     setCentralWidget(m_pClientArea);
     m_pClientArea->installEventFilter(this);
+    // QMdiArea watches every key of the application for a Ctrl+Tab window
+    // switcher of its own, ahead of the key chain. Next and previous window
+    // are commands of the window menu here, on accelerators like any other
+    // command; its watching children of its own stays.
+    qApp->removeEventFilter(m_pMdiClient);
     connect(m_pMdiClient, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         OnActiveChildChanged(qobject_cast<CMDIChildWnd*>(w));
     });
@@ -42,6 +47,13 @@ CMDIFrameWnd::CMDIFrameWnd(QWidget* pParent)
     });
     MapCommand(ID_WINDOW_CASCADE, [this] { m_pMdiClient->cascadeSubWindows(); });
     MapCommand(ID_WINDOW_TILE_HORZ, [this] { m_pMdiClient->tileSubWindows(); });
+    // Next and previous child, in the order the children were opened (the
+    // order of their tabs), round the end.
+    MapCommand(ID_WINDOW_NEXT, [this] { m_pMdiClient->activateNextSubWindow(); });
+    MapCommand(ID_WINDOW_PREV, [this] { m_pMdiClient->activatePreviousSubWindow(); });
+    const auto anyChild = [this](CCmdUI& ui) { ui.Enable(!m_pMdiClient->subWindowList().isEmpty()); };
+    MapUpdate(ID_WINDOW_NEXT, anyChild);
+    MapUpdate(ID_WINDOW_PREV, anyChild);
     MapCommand(ID_WINDOW_ARRANGE, [this] {
         // Line the minimized children up along the bottom edge.
         int x = 0;
@@ -142,8 +154,23 @@ QAction* CMDIFrameWnd::CommandAction(int nID)
     return action;
 }
 
+CCmdTarget* CMDIFrameWnd::GetFocusTarget() const
+{
+    // Only a widget of this window that handles commands itself, such as an
+    // edit in the status bar; the view and its frame come next anyway.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || focus == this || focus->window() != this)
+        return nullptr;
+    auto* target = dynamic_cast<CCmdTarget*>(focus);
+    if (target == nullptr || qobject_cast<CView*>(focus) != nullptr || qobject_cast<CMDIChildWnd*>(focus) != nullptr)
+        return nullptr;
+    return target;
+}
+
 bool CMDIFrameWnd::RouteCommandUI(CCmdUI& ui)
 {
+    if (CCmdTarget* focus = GetFocusTarget(); focus != nullptr && focus->OnCmdMsg(ui.m_nID, &ui))
+        return true;
     if (CMDIChildWnd* child = MDIGetActive()) {
         if (CView* view = child->GetActiveView(); view != nullptr && view->OnCmdMsg(ui.m_nID, &ui))
             return true;
@@ -161,7 +188,9 @@ bool CMDIFrameWnd::RouteCommand(int nID)
     CCmdUI ui(nID);
     bool handled = false;
     if (RouteCommandUI(ui) && ui.m_bEnabled) {
-        if (CMDIChildWnd* child = MDIGetActive()) {
+        if (CCmdTarget* focus = GetFocusTarget(); focus != nullptr && focus->OnCmdMsg(nID, nullptr))
+            handled = true;
+        else if (CMDIChildWnd* child = MDIGetActive()) {
             if (CView* view = child->GetActiveView(); view != nullptr && view->OnCmdMsg(nID, nullptr))
                 handled = true;
             else if (child->OnCmdMsg(nID, nullptr))

@@ -20,6 +20,9 @@ class ILayoutHook;
 // (a QMdiArea) and whatever a layout hook places around it. Commands come in
 // as actions, one per command id, and are routed to the active view, its
 // document, its child frame, this frame and the application, in that order.
+// A widget with the keyboard focus that handles commands itself (an edit in
+// a bar) comes before all of them: the clipboard commands act where the user
+// is typing.
 //
 // Accelerators are translated here, last in the key chain: a key of the table
 // is consumed and its command routed even when nobody handles the command, so
@@ -76,6 +79,10 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
+    // The focus widget when it is a command target of this window other
+    // than a view or child frame, else null.
+    CCmdTarget* GetFocusTarget() const;
+
     QWidget* m_pClientArea;
     QMdiArea* m_pMdiClient;
     ILayoutHook* m_pLayoutHook = nullptr;

@@ -96,8 +96,11 @@ CDocument* CWinApp::OpenDocumentFile(const QString& strPath)
     if (!m_pDocTemplate)
         return nullptr;
     m_pDocTemplate->SetMainFrame(m_pMainWnd);
-    CDocument* doc = m_pDocTemplate->OpenDocumentFile(strPath);
-    if (doc != nullptr && m_pRecentFileList) {
+    bool bCreated = false;
+    CDocument* doc = m_pDocTemplate->OpenDocumentFile(strPath, &bCreated);
+    // Only a newly opened file goes to the top of the recent files: coming
+    // back to a window that is open already reorders nothing.
+    if (bCreated && m_pRecentFileList) {
         m_pRecentFileList->Add(doc->GetPathName());
         // Written at once, so a crash or a second instance keeps the list.
         SaveStdProfileSettings();

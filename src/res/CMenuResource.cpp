@@ -37,7 +37,10 @@ std::vector<CMenuResource::Popup> CMenuResource::Load(int nID)
              {{"새 창(&N)", ID_WINDOW_NEW},
               {"계단식 배열(&C)", ID_WINDOW_CASCADE},
               {"바둑판식 배열(&T)", ID_WINDOW_TILE_HORZ},
-              {"아이콘 정렬(&A)", ID_WINDOW_ARRANGE}}},
+              {"아이콘 정렬(&A)", ID_WINDOW_ARRANGE},
+              {"", 0},
+              {"다음 창\tCtrl+F6", ID_WINDOW_NEXT},
+              {"이전 창\tCtrl+Shift+F6", ID_WINDOW_PREV}}},
             help,
         };
     }

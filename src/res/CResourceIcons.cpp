@@ -2,7 +2,11 @@
 
 #include "res/resource.h"
 
+#include <QCoreApplication>
 #include <QString>
+
+#include <map>
+#include <string>
 
 // The icons live in a static library; registering them explicitly keeps the
 // linker from dropping them. Outside any namespace, as the registration
@@ -18,10 +22,31 @@ static void EnsureResources()
 
 namespace {
 
+// One icon object per name, handed out as copies of it: every window that
+// shows an icon shares it (its cache key is the same), and the tab strip
+// keeps one image for all the children instead of one for each. The icons
+// go with the application object, before the rendering they need is gone.
+std::map<std::string, QIcon>* s_pLoaded = nullptr;
+
+void DropLoaded()
+{
+    delete s_pLoaded;
+    s_pLoaded = nullptr;
+}
+
 QIcon Load(const char* pszName)
 {
     EnsureResources();
-    return QIcon(QStringLiteral(":/icons/") + QLatin1String(pszName) + QStringLiteral(".svg"));
+    if (s_pLoaded == nullptr) {
+        s_pLoaded = new std::map<std::string, QIcon>;
+        qAddPostRoutine(DropLoaded);
+    }
+    auto it = s_pLoaded->find(pszName);
+    if (it == s_pLoaded->end())
+        it = s_pLoaded
+                 ->emplace(pszName, QIcon(QStringLiteral(":/icons/") + QLatin1String(pszName) + QStringLiteral(".svg")))
+                 .first;
+    return it->second;
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 
 #include <QIcon>
 
-// The program's icons, drawn as SVG and compiled into the binary.
+// The program's icons, drawn as SVG and compiled into the binary. Each one
+// is made once: the same icon is the same object wherever it is shown.
 class CResourceIcons {
 public:
     // The application's icon (resource 128).

@@ -72,6 +72,10 @@ std::string CStringTable::Load(int nID)
         return "다음 창으로 전환합니다.\n다음 창";
     case ID_PREV_PANE:
         return "이전 창으로 전환합니다.\n이전 창";
+    case ID_WINDOW_NEXT:
+        return "다음 창으로 전환합니다 (Ctrl+F6, Ctrl+Tab).\n다음 창";
+    case ID_WINDOW_PREV:
+        return "이전 창으로 전환합니다 (Ctrl+Shift+F6, Ctrl+Shift+Tab).\n이전 창";
     default:
         break;
     }

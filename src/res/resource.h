@@ -77,6 +77,10 @@ constexpr int ID_APP_ABOUT = 57664;
 constexpr int ID_APP_EXIT = 57665;
 constexpr int ID_NEXT_PANE = 57680;
 constexpr int ID_PREV_PANE = 57681;
+// Next and previous MDI child: the numbers of the system commands behind
+// Ctrl+F6 and Ctrl+Shift+F6 in a multiple-document window.
+constexpr int ID_WINDOW_NEXT = 61504;
+constexpr int ID_WINDOW_PREV = 61520;
 
 constexpr int AFX_IDS_APP_TITLE = 57344;
 constexpr int AFX_IDS_IDLEMESSAGE = 57345;

@@ -36,7 +36,7 @@ public:
     float m_fInterval = 0.0f;
     // Bytes read first and per read, 1000 to 1000000.
     int m_nBufferSize = 0;
-    // Display font size in points.
+    // Display font size in points, as far as the view takes it (1 to 500).
     int m_nFontSize = 9;
     // Row of the encoding combo: 0 "CP949", 1 "UTF-8", 2 "자동". Any other
     // value shows as CP949.

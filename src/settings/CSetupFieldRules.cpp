@@ -11,6 +11,12 @@ const char* const CSetupFieldRules::kMsgNumber = "Please enter a number.";
 const char* const CSetupFieldRules::kMsgIntervalRange = "Please enter a number between 0.5 and 10.";
 const char* const CSetupFieldRules::kMsgInteger = "Please enter an integer.";
 const char* const CSetupFieldRules::kMsgBufferRange = "Please enter an integer between 1000 and 1000000.";
+const std::string CSetupFieldRules::kMsgFontSizeRange = IntegerRangeMessage(kMinFontSize, kMaxFontSize);
+
+std::string CSetupFieldRules::IntegerRangeMessage(int nMin, int nMax)
+{
+    return "Please enter an integer between " + std::to_string(nMin) + " and " + std::to_string(nMax) + ".";
+}
 
 namespace {
 
@@ -172,6 +178,8 @@ CSetupFieldRules::SReading<int> CSetupFieldRules::ReadFontSize(const std::string
         return r;
     }
     r.bParsed = true;
+    if (r.value < kMinFontSize || r.value > kMaxFontSize)
+        r.strMessage = kMsgFontSizeRange;
     return r;
 }
 

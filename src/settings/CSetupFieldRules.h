@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tail/CTailProfile.h"
+
 #include <string>
 
 // The rules behind the four fields of the settings dialog, kept apart from the
@@ -12,6 +14,10 @@ public:
     static constexpr float kMaxInterval = 10.0f;
     static constexpr int kMinBufferSize = 1000;
     static constexpr int kMaxBufferSize = 1000000;
+    // The sizes the view takes from the profile; outside them it falls back
+    // to its default, so the dialog never stores one.
+    static constexpr int kMinFontSize = CTailProfile::kFontSizeMin;
+    static constexpr int kMaxFontSize = CTailProfile::kFontSizeMax;
 
     // The fields in the order they are read; a check stops at the first one
     // that fails.
@@ -46,7 +52,7 @@ public:
     static SReading<float> ReadInterval(const std::string& text);
     // An integer at the start of the text, then the range check.
     static SReading<int> ReadBufferSize(const std::string& text);
-    // An integer at the start of the text; any value is accepted.
+    // An integer at the start of the text, then the range check.
     static SReading<int> ReadFontSize(const std::string& text);
 
     // Reads the three fields in order into a copy of current. The values of
@@ -68,4 +74,9 @@ public:
     static const char* const kMsgIntervalRange;
     static const char* const kMsgInteger;
     static const char* const kMsgBufferRange;
+    // "Please enter an integer between 1 and 500.", from the range above.
+    static const std::string kMsgFontSizeRange;
+
+    // The framework's range prompt for an integer field.
+    static std::string IntegerRangeMessage(int nMin, int nMax);
 };

@@ -4,6 +4,8 @@
 #include "app/CChildFrame.h"
 #include "app/CPelmoraDoc.h"
 #include "framework/CDocument.h"
+#include "framework/CRecentFileList.h"
+#include "tabs/CMdiTabCtrl.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -128,7 +130,10 @@ TEST_F(AppFixture, OpenedFileGetsMaximizedChildTitledWithItsFullPathAndMenu129)
                           {{"새 창(&N)", 57648},
                            {"계단식 배열(&C)", 57650},
                            {"바둑판식 배열(&T)", 57651},
-                           {"아이콘 정렬(&A)", 57649}}},
+                           {"아이콘 정렬(&A)", 57649},
+                           {"", 0},
+                           {"다음 창\tCtrl+F6", 61504},
+                           {"이전 창\tCtrl+Shift+F6", 61520}}},
                          kHelp});
     EXPECT_TRUE(FindMenuItem(*frame, ID_FILE_CLOSE)->isEnabled());
     EXPECT_TRUE(FindMenuItem(*frame, ID_WINDOW_NEW)->isEnabled());
@@ -155,6 +160,108 @@ TEST_F(AppFixture, OpeningAnOpenFileAgainActivatesItsWindowMaximized)
     EXPECT_EQ(Frame()->GetMDIClient()->currentSubWindow(), first);
     EXPECT_TRUE(first->isMaximized());
     EXPECT_EQ(Frame()->windowTitle(), "Skarvo - " + a);
+}
+
+TEST_F(AppFixture, OpeningAnOpenFileAgainLeavesTheRecentListAsItIs)
+{
+    const QString a = File("a.log");
+    const QString b = File("b.log");
+    const QString c = File("c.log");
+    Start({a, b});
+    ASSERT_NE(m_pApp->GetRecentFileList(), nullptr);
+    const auto entries = [this] {
+        const CRecentFileList* list = m_pApp->GetRecentFileList();
+        QStringList paths;
+        for (int i = 0; i < list->GetCount(); ++i)
+            paths << (*list)[i];
+        return paths;
+    };
+    ASSERT_EQ(entries(), (QStringList{b, a}));
+
+    // Again by path, and by its own entry in the recent files: the window is
+    // activated, nothing is made, the list keeps its order.
+    ASSERT_NE(m_pApp->OpenDocumentFile(a), nullptr);
+    EXPECT_EQ(Children().size(), 2);
+    EXPECT_EQ(entries(), (QStringList{b, a}));
+    FindMenuItem(*Frame(), ID_FILE_MRU_FILE1 + 1)->trigger();
+    EXPECT_EQ(Children().size(), 2);
+    EXPECT_EQ(Frame()->windowTitle(), "Skarvo - " + a);
+    EXPECT_EQ(entries(), (QStringList{b, a}));
+    Stop();
+    EXPECT_EQ(Profile()->GetProfileString("Recent File List", "File1"), b);
+
+    // A file that is not open yet still goes to the top.
+    Start({a});
+    ASSERT_NE(m_pApp->OpenDocumentFile(c), nullptr);
+    EXPECT_EQ(entries(), (QStringList{c, a, b}));
+}
+
+TEST_F(AppFixture, NextAndPreviousWindowGoRoundTheChildrenInTheirOrder)
+{
+    const QString a = File("a.log");
+    const QString b = File("b.log");
+    const QString c = File("c.log");
+    Start({a, b, c});
+    CMainFrame* f = Frame();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_EQ(f->windowTitle(), "Skarvo - " + c);
+    EXPECT_TRUE(FindMenuItem(*f, ID_WINDOW_NEXT)->isEnabled());
+    EXPECT_TRUE(FindMenuItem(*f, ID_WINDOW_PREV)->isEnabled());
+
+    struct Step {
+        std::function<void()> act;
+        QString active;
+    };
+    // Keys go where the user's keys go: to the focus widget, or the window.
+    const auto key = [f](Qt::Key k, Qt::KeyboardModifiers mods) {
+        return [f, k, mods] {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus != nullptr ? focus : f, k, mods);
+        };
+    };
+    const Step steps[] = {
+        {key(Qt::Key_F6, Qt::ControlModifier), a},
+        {key(Qt::Key_F6, Qt::ControlModifier), b},
+        {key(Qt::Key_Tab, Qt::ControlModifier), c},
+        {key(Qt::Key_Tab, Qt::ControlModifier), a},
+        {key(Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier), c},
+        {key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier), b},
+        {[f] { FindMenuItem(*f, ID_WINDOW_NEXT)->trigger(); }, c},
+        {[f] { FindMenuItem(*f, ID_WINDOW_PREV)->trigger(); }, b},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(f->windowTitle().toStdString(), ("Skarvo - " + step.active).toStdString());
+        EXPECT_EQ(Children().size(), 3);
+    }
+}
+
+TEST_F(AppFixture, ChildrenShareOneTabImage)
+{
+    Start({File("a.log"), File("b.log")});
+    CMdiTabCtrl& tabs = Frame()->GetMdiClientHook().GetTabCtrl();
+    tabs.UpdateTabs();
+    ASSERT_EQ(tabs.GetImageList().size(), 1u);
+    const qint64 nKey = Children().front()->windowIcon().cacheKey();
+
+    // Windows opened and closed during a session add no images.
+    for (int i = 0; i < 6; ++i) {
+        const QString path = File(QStringLiteral("more%1.log").arg(i).toUtf8().constData());
+        ASSERT_NE(m_pApp->OpenDocumentFile(path), nullptr);
+        tabs.UpdateTabs();
+        if (i % 2 == 0) {
+            FindMenuItem(*Frame(), ID_FILE_CLOSE)->trigger();
+            QTRY_COMPARE(Children().size(), 2 + i / 2 + 1);
+            tabs.UpdateTabs();
+        }
+    }
+    FindMenuItem(*Frame(), ID_WINDOW_NEW)->trigger();
+    tabs.UpdateTabs();
+    EXPECT_EQ(tabs.GetImageList().size(), 1u);
+    EXPECT_EQ(tabs.GetIconHandles(), std::vector<qint64>{nKey});
+    for (QMdiSubWindow* child : Children())
+        EXPECT_EQ(child->windowIcon().cacheKey(), nKey);
 }
 
 TEST_F(AppFixture, NewWindowAddsASecondViewOnTheSameDocument)
@@ -300,8 +407,14 @@ TEST_F(AppFixture, AcceleratorTable)
         {QKeyCombination(Qt::ControlModifier, Qt::Key_O), 57601},
         {QKeyCombination(Qt::NoModifier, Qt::Key_F6), 57680},
         {QKeyCombination(Qt::ShiftModifier, Qt::Key_F6), 57681},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_F6), 61504},
+        {QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_F6), 61520},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_Tab), 61504},
+        {QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Tab), 61520},
+        {QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Backtab), 61520},
         {QKeyCombination(Qt::NoModifier, Qt::Key_C), 0},
-        {QKeyCombination(Qt::ControlModifier, Qt::Key_F6), 0},
+        {QKeyCombination(Qt::NoModifier, Qt::Key_Tab), 0},
+        {QKeyCombination(Qt::AltModifier, Qt::Key_F6), 0},
         {QKeyCombination(Qt::NoModifier, Qt::Key_Escape), 0},
     };
     for (const auto& [key, id] : table)

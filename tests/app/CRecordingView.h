@@ -14,10 +14,19 @@
 
 // A stand-in for the tail view: it answers the reload message and notes what
 // the profile held at that moment and what the frame answered, so a test can
-// tell whether the frame sent the message before storing its state.
+// tell whether the frame sent the message before storing its state. It
+// counts the copy commands that reach it, as the tail view copies the
+// display's selection.
 class CRecordingView : public CView {
     Q_OBJECT
 public:
+    CRecordingView()
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        MapCommand(ID_EDIT_COPY, [this] { ++m_nCopies; });
+    }
+    int m_nCopies = 0;
+
     struct Reload {
         int nStoredFilterCheck; // "Filter check" in the profile while reloading
         int nFilterEnabled;     // the frame's answer then

@@ -3,13 +3,20 @@
 #include "frame/CPaneButton.h"
 #include "frame/CPaneEdit.h"
 #include "frame/CPaneSpinButton.h"
+#include "frame/CStatusBarAccessible.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest/QTest>
 
 #include <optional>
@@ -35,7 +42,11 @@ TEST_F(AppFixture, PlacementIsReadBeforeTheWindowShows)
         {"left only", 30, {}, {}, {}, QRect(30, 10, 770, 590)},
         {"left zero", 0, 50, 900, 650, {}},
         {"left negative (closed maximized)", -4, -4, 1284, 804, {}},
-        {"off every screen", 5000, 4000, 5400, 4300, QRect(5000, 4000, 400, 300)},
+        // Closed on a monitor that is gone: nobody could reach it there.
+        {"off every screen", 5000, 4000, 5400, 4300, {}},
+        {"above every screen", 30, -900, 400, -700, {}},
+        // A corner on the screen is enough to reach it.
+        {"partly on the screen", 600, 400, 1400, 1000, QRect(600, 400, 800, 600)},
         {"garbage left", {}, 50, 900, 650, {}},
     };
     const QSize defaultSize = QGuiApplication::primaryScreen()->availableSize() * 3 / 4;
@@ -88,7 +99,7 @@ TEST_F(AppFixture, StatusBarPanesInOrderWithTheirWidths)
         std::uint32_t id;
         int width; // -1: not checked
     };
-    const Pane panes[] = {{132, 50},  {131, 300}, {134, 13}, {133, 20}, {0, -1},
+    const Pane panes[] = {{132, 50},  {131, 300}, {134, -1}, {133, 20}, {0, -1},
                           {130, -1}, {59137, -1}, {59138, -1}, {59139, -1}};
     ASSERT_EQ(bar.GetCount(), 9);
     for (int i = 0; i < 9; ++i) {
@@ -146,7 +157,41 @@ TEST_F(AppFixture, HostRequestsAnswerFromTheStatusBar)
     EXPECT_EQ(bar.GetPaneText(idx), "12345 bytes");
     EXPECT_EQ(id, 130u);
     EXPECT_EQ(style, 0u);
-    EXPECT_EQ(cx, 80);
+    EXPECT_EQ(cx, f->GetFileInfoWidth());
+}
+
+TEST_F(AppFixture, SizePaneAndCountEditShowTheirLongestTextsWhole)
+{
+    Start();
+    CMainFrame* f = Frame();
+    CCtrlStatusBar& bar = f->GetStatusBar();
+    const QFontMetrics fm = bar.fontMetrics();
+    const int e = bar.GetMetrics().cxEdge;
+    const int idx = bar.CommandToIndex(130);
+    // Sizes past 2 GiB and up to the largest a 64-bit size gets.
+    for (const char* text : {"12345 bytes", "1234567900 bytes", "3221225472 bytes", "9223372036854775807 bytes",
+                             "8888888888888888888 bytes"}) {
+        SCOPED_TRACE(text);
+        f->SetFileSizeText(text);
+        std::uint32_t id = 0, style = 0;
+        int cx = 0;
+        bar.GetPaneInfo(idx, id, style, cx);
+        // The pane draws its text one edge in from either side of its outline.
+        const int cxTextArea = bar.GetItemRect(idx).width() - 2 * e;
+        EXPECT_GE(cxTextArea, fm.horizontalAdvance(QString::fromLatin1(text)));
+        EXPECT_GE(cx, 80) << "never narrower than before";
+    }
+
+    // Every count the spin gives fits the read-only edit, in the bar's font.
+    CPaneEdit* count = f->GetCountEdit();
+    EXPECT_EQ(count->font(), bar.font());
+    for (int n = 0; n <= 20; ++n) {
+        EXPECT_TRUE(count->FitsVisibleWidth(QString::number(n))) << n;
+    }
+    f->GetCountSpin()->Step(20);
+    EXPECT_EQ(count->text(), "20");
+    EXPECT_TRUE(bar.GetItemRect(2).contains(count->geometry()));
+    EXPECT_FALSE(bar.GetItemRect(2).intersects(f->GetCountSpin()->geometry()));
 }
 
 TEST_F(AppFixture, FilterStateComesFromTheProfileAndTextAndCountGoBackOnClose)
@@ -215,18 +260,168 @@ TEST_F(AppFixture, AlwaysOnTopFromTheProfileAndStoredAtEachClick)
     Start();
     EXPECT_FALSE(Frame()->GetAlwaysOnTopButton().isChecked());
     EXPECT_FALSE(Frame()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    const WId id = Frame()->winId();
+    QWindow* window = Frame()->windowHandle();
     QTest::mouseClick(&Frame()->GetAlwaysOnTopButton(), Qt::LeftButton);
     EXPECT_TRUE(Frame()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(Frame()->isVisible());
+    // The same window, told to stay on top, not a new one.
+    EXPECT_EQ(Frame()->windowHandle(), window);
+    EXPECT_EQ(Frame()->winId(), id);
+    EXPECT_TRUE(window->flags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(Profile()->GetProfileInt(kWindow, "Always on Top", -1), 1);
+    QTest::mouseClick(&Frame()->GetAlwaysOnTopButton(), Qt::LeftButton);
+    EXPECT_FALSE(window->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(Frame()->winId(), id);
+    EXPECT_EQ(Profile()->GetProfileInt(kWindow, "Always on Top", -1), 0);
+    QTest::mouseClick(&Frame()->GetAlwaysOnTopButton(), Qt::LeftButton);
     Stop();
 
     Start();
     EXPECT_TRUE(Frame()->GetAlwaysOnTopButton().isChecked());
     EXPECT_TRUE(Frame()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(Frame()->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint)) << "made with the flag";
     QTest::mouseClick(&Frame()->GetAlwaysOnTopButton(), Qt::LeftButton);
     EXPECT_FALSE(Frame()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(Profile()->GetProfileInt(kWindow, "Always on Top", -1), 0);
+}
+
+TEST_F(AppFixture, LockKeyIndicatorsShowOnlyWhileTheirKeyIsOn)
+{
+    Start();
+    CCtrlStatusBar& bar = Frame()->GetStatusBar();
+    CLockKeyMonitor& keys = Frame()->GetLockKeyMonitor();
+    const auto shown = [&bar] {
+        return QStringList{bar.GetPaneText(6), bar.GetPaneText(7), bar.GetPaneText(8)};
+    };
+    // The widths stay those of their texts, so the panes keep their places.
+    const int cxCap = bar.GetItemRect(6).width();
+
+    struct Row {
+        std::optional<bool> caps, num, scroll;
+        QStringList expected;
+    };
+    const Row rows[] = {
+        {false, false, false, {"", "", ""}},
+        {true, false, false, {"CAP", "", ""}},
+        {true, true, false, {"CAP", "NUM", ""}},
+        {false, true, true, {"", "NUM", "SCRL"}},
+        {true, true, true, {"CAP", "NUM", "SCRL"}},
+        // A key the platform says nothing about shows nothing.
+        {std::nullopt, true, std::nullopt, {"", "NUM", ""}},
+        {false, false, false, {"", "", ""}},
+    };
+    for (const Row& r : rows) {
+        keys.Report({r.caps, r.num, r.scroll});
+        EXPECT_EQ(shown(), r.expected);
+        EXPECT_EQ(bar.GetItemRect(6).width(), cxCap);
+    }
+}
+
+TEST_F(AppFixture, StatusBarTextsAreReadableByAssistiveTechnology)
+{
+    Start();
+    CMainFrame* f = Frame();
+    CCtrlStatusBar& bar = f->GetStatusBar();
+    QAccessibleInterface* pBar = QAccessible::queryAccessibleInterface(&bar);
+    ASSERT_NE(dynamic_cast<CStatusBarAccessible*>(pBar), nullptr);
+    EXPECT_EQ(pBar->role(), QAccessible::StatusBar);
+
+    const auto paneTexts = [pBar] {
+        QStringList texts;
+        for (int i = 0; i < pBar->childCount(); ++i) {
+            QAccessibleInterface* pChild = pBar->child(i);
+            if (pChild != nullptr && pChild->role() == QAccessible::StaticText) {
+                EXPECT_EQ(pBar->indexOfChild(pChild), i);
+                EXPECT_EQ(pChild->parent(), pBar);
+                texts << pChild->text(QAccessible::Name);
+            }
+        }
+        return texts;
+    };
+    // The message pane (idle: nothing to read), the size, the indicators.
+    EXPECT_EQ(paneTexts(), (QStringList{"", "파일정보", "", "", ""}));
+
+    // The hosted controls are there as themselves, by name.
+    QStringList names;
+    for (int i = 0; i < pBar->childCount(); ++i) {
+        if (QAccessibleInterface* pChild = pBar->child(i))
+            names << pChild->text(QAccessible::Name);
+    }
+    EXPECT_TRUE(names.contains("필터 내용"));
+    EXPECT_TRUE(names.contains("Filter :"));
+
+    // Kept current, and each change told once (the platform passes the
+    // notice on to a screen reader when one listens).
+    QSignalSpy spy(&bar, &CCtrlStatusBar::paneTextChanged);
+    f->SetFileSizeText("3221225472 bytes");
+    f->SetFileSizeText("3221225472 bytes"); // unchanged: nothing to tell
+    f->GetLockKeyMonitor().Report({true, false, false});
+    bar.SetMessageText("기존 문서를 엽니다.");
+    EXPECT_EQ(paneTexts(), (QStringList{"기존 문서를 엽니다.", "3221225472 bytes", "CAP", "", ""}));
+    QList<std::uint32_t> told;
+    for (const QList<QVariant>& args : spy)
+        told << args.at(0).value<std::uint32_t>();
+    EXPECT_EQ(told, (QList<std::uint32_t>{130, ID_INDICATOR_CAPS, 0}));
+
+    // The pane's place on the screen is the pane's.
+    QAccessibleInterface* pSize = nullptr;
+    for (int i = 0; i < pBar->childCount(); ++i) {
+        QAccessibleInterface* pChild = pBar->child(i);
+        if (pChild != nullptr && pChild->text(QAccessible::Name) == "3221225472 bytes")
+            pSize = pChild;
+    }
+    ASSERT_NE(pSize, nullptr);
+    const QRect rc = bar.GetItemRect(bar.CommandToIndex(130));
+    EXPECT_EQ(pSize->rect(), QRect(bar.mapToGlobal(rc.topLeft()), rc.size()));
+    EXPECT_EQ(pBar->childAt(pSize->rect().center().x(), pSize->rect().center().y()), pSize);
+}
+
+TEST_F(AppFixture, CopyActsOnTheWidgetWithTheFocus)
+{
+    Start({File("a.log")});
+    CMainFrame* f = Frame();
+    auto* view = qobject_cast<CRecordingView*>(f->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+
+    CPaneEdit* edit = f->GetFilterEdit();
+    edit->setText("timeout 오류");
+    edit->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }));
+    QApplication::clipboard()->setText("before");
+
+    struct Step {
+        QWidget* focus;
+        std::function<void()> select;
+        QKeyCombination key;
+        QString clipboard;
+        int viewCopies;
+        QString editText;
+    };
+    const Step steps[] = {
+        // Ctrl+Insert in the filter edit copies the edit's selection.
+        {edit, [edit] { edit->setSelection(0, 7); }, QKeyCombination(Qt::ControlModifier, Qt::Key_Insert), "timeout", 0,
+         "timeout 오류"},
+        // Nothing selected there: nothing copied, and not the log either.
+        {edit, [edit] { edit->deselect(); }, QKeyCombination(Qt::ControlModifier, Qt::Key_Insert), "timeout", 0, "timeout 오류"},
+        // Shift+Delete and Shift+Insert cut and paste in the edit.
+        {edit, [edit] { edit->setSelection(8, 2); }, QKeyCombination(Qt::ShiftModifier, Qt::Key_Delete), "오류", 0, "timeout "},
+        {edit, [edit] { edit->end(false); }, QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert), "오류", 0, "timeout 오류"},
+        // In the view, the view copies (its display's selection).
+        {view, [] {}, QKeyCombination(Qt::ControlModifier, Qt::Key_Insert), "오류", 1, "timeout 오류"},
+        {view, [] {}, QKeyCombination(Qt::ControlModifier, Qt::Key_C), "오류", 2, "timeout 오류"},
+    };
+    for (const Step& step : steps) {
+        step.focus->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&step] { return step.focus->hasFocus(); }));
+        step.select();
+        QTest::keyClick(step.focus, step.key.key(), step.key.keyboardModifiers());
+        EXPECT_EQ(QApplication::clipboard()->text(), step.clipboard);
+        EXPECT_EQ(view->m_nCopies, step.viewCopies);
+        EXPECT_EQ(edit->text(), step.editText);
+    }
 }
 
 TEST_F(AppFixture, ToolbarsCarryTheCommandsTooltipsAndIcons)

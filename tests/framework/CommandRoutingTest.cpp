@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,4 +116,79 @@ TEST_F(RoutingFixture, WithNoChildTheViewCommandsAreDisabled)
     frame.UpdateCommandUI();
     EXPECT_EQ(frame.MDIGetActive(), nullptr);
     EXPECT_FALSE(a->isEnabled());
+}
+
+namespace {
+
+// An edit of the frame's own (as in a bar) that handles commands itself.
+class RecordingEdit : public QLineEdit, public CCmdTarget {
+public:
+    std::vector<std::string>* log = nullptr;
+    bool enabled = true;
+    void Handle(int nID, std::string name)
+    {
+        MapCommand(nID, [this, name] {
+            if (log)
+                log->push_back(name);
+        });
+        MapUpdate(nID, [this](CCmdUI& ui) { ui.Enable(enabled); });
+    }
+};
+
+} // namespace
+
+TEST_F(RoutingFixture, TheFocusWidgetOfTheFrameIsAskedFirst)
+{
+    auto* edit = new RecordingEdit;
+    edit->log = &log;
+    edit->setParent(&frame);
+    edit->show();
+    edit->Handle(2030, "edit");
+    view->Handle(2030, "view");
+    view->Handle(2031, "view");
+    view->setFocusPolicy(Qt::StrongFocus);
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+
+    struct Row {
+        QWidget* focus;
+        bool editEnabled;
+        int nID;
+        bool handled;
+        const char* expected; // nullptr: nobody runs it
+    };
+    const Row rows[] = {
+        {edit, true, 2030, true, "edit"},
+        // Disabled where the user is: not passed on to the view.
+        {edit, false, 2030, false, nullptr},
+        // Not the edit's command: the usual way.
+        {edit, true, 2031, true, "view"},
+        {view, true, 2030, true, "view"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.expected ? r.expected : "none");
+        r.focus->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return r.focus->hasFocus(); }));
+        edit->enabled = r.editEnabled;
+        log.clear();
+        EXPECT_EQ(frame.RouteCommand(r.nID), r.handled);
+        if (r.expected) {
+            EXPECT_EQ(log, std::vector<std::string>{r.expected});
+        } else {
+            EXPECT_TRUE(log.empty());
+        }
+    }
+
+    // A focus widget in another window is not the frame's.
+    RecordingEdit other;
+    other.log = &log;
+    other.Handle(2030, "other");
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    other.setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.hasFocus(); }));
+    log.clear();
+    EXPECT_TRUE(frame.RouteCommand(2030));
+    EXPECT_EQ(log, std::vector<std::string>{"view"});
 }

@@ -49,7 +49,12 @@ void CheckInteger(const std::string& text)
         CFuzzCheck::Require(buffer.value == value, "ReadBufferSize value");
 
     const auto font = Rules::ReadFontSize(text);
-    CFuzzCheck::Require(font.Ok() == bParsed && (!bParsed || font.value == value), "ReadFontSize");
+    CFuzzCheck::Require(font.bParsed == bParsed && (!bParsed || font.value == value), "ReadFontSize");
+    const bool bFontInRange = bParsed && value >= Rules::kMinFontSize && value <= Rules::kMaxFontSize;
+    CFuzzCheck::Require(font.Ok() == bFontInRange, "ReadFontSize accepted a size out of range");
+    if (!font.Ok())
+        CFuzzCheck::Require(font.strMessage == (bParsed ? Rules::kMsgFontSizeRange : std::string(Rules::kMsgInteger)),
+                            "ReadFontSize message");
 }
 
 bool StartsWithHex(const std::string& text)
@@ -112,7 +117,9 @@ void CheckReadAll(const std::string& a, const std::string& b, const std::string&
         CFuzzCheck::Require(result.values.fInterval >= Rules::kMinInterval &&
                                 result.values.fInterval <= Rules::kMaxInterval &&
                                 result.values.nBufferSize >= Rules::kMinBufferSize &&
-                                result.values.nBufferSize <= Rules::kMaxBufferSize,
+                                result.values.nBufferSize <= Rules::kMaxBufferSize &&
+                                result.values.nFontSize >= Rules::kMinFontSize &&
+                                result.values.nFontSize <= Rules::kMaxFontSize,
                             "ReadAll accepted values out of range");
     }
     // The fields after the failing one keep their current values.

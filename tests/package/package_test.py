@@ -16,7 +16,7 @@ from skarvo_driver import Skarvo, XServer  # noqa: E402
 
 APP_ID = "kr.trovanik.Skarvo"
 ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
-NEEDED = ["libqscintilla2-qt6-15", "libqt6widgets6", "libqt6gui6", "libqt6network6", "libqt6svg6"]
+NEEDED = ["libqscintilla2-qt6-15", "libqt6widgets6", "libqt6gui6", "libqt6network6", "libqt6svg6", "libx11-6"]
 
 failures = []
 passes = []

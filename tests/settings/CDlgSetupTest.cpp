@@ -171,8 +171,9 @@ TEST_F(DlgSetupTest, OkChecksTheFieldsInOrder)
     const QString numberRange = "Please enter a number between 0.5 and 10.";
     const QString integer = "Please enter an integer.";
     const QString integerRange = "Please enter an integer between 1000 and 1000000.";
+    const QString fontRange = "Please enter an integer between 1 and 500.";
     const QList<SCase> cases = {
-        {"0.5", "1000", "0", true, 0, ""},
+        {"0.5", "1000", "1", true, 0, ""},
         {"10", "1000000", "500", true, 0, ""},
         {"1.5s", "50000", "9", true, 0, ""},
         {"0.49", "50000", "9", false, 1000, numberRange},
@@ -184,6 +185,10 @@ TEST_F(DlgSetupTest, OkChecksTheFieldsInOrder)
         {"2", "", "9", false, 1001, integer},
         {"2", "50000", "", false, 1003, integer},
         {"2", "50000", "pt", false, 1003, integer},
+        // The sizes the view would not take.
+        {"2", "50000", "0", false, 1003, fontRange},
+        {"2", "50000", "501", false, 1003, fontRange},
+        {"2", "50000", "99999", false, 1003, fontRange},
         // Two bad fields: only the first is reported.
         {"10.5", "50000", "", false, 1000, numberRange},
     };
@@ -245,13 +250,32 @@ TEST_F(DlgSetupTest, EachOkReportsOneFieldAndLeavesLaterMembers)
 TEST_F(DlgSetupTest, BadStoredValueIsReportedWhileOpening)
 {
     m_dlg.m_fInterval = 20.0f;
-    m_dlg.m_nFontSize = -4; // no range: fine
+    m_dlg.m_nFontSize = -4; // checked only once the interval passes
     Open();
     EXPECT_TRUE(m_dlg.isVisible());
     EXPECT_EQ(m_dlg.m_messages, QStringList{"Please enter a number between 0.5 and 10."});
     EXPECT_EQ(Edit(1000)->text(), QStringLiteral("20"));
     EXPECT_EQ(Edit(1003)->text(), QStringLiteral("-4")); // set despite the digits-only validator
     EXPECT_EQ(m_dlg.focusWidget(), Button("IDOK"));
+}
+
+TEST_F(DlgSetupTest, FontSizeOutOfRangeIsRefusedWithTheFocusOnIt)
+{
+    Open();
+    SetFields("2", "10000", "0");
+    Button("IDOK")->click();
+    EXPECT_TRUE(m_dlg.isVisible());
+    EXPECT_EQ(m_dlg.m_messages, QStringList{"Please enter an integer between 1 and 500."});
+    EXPECT_EQ(m_dlg.focusWidget(), Edit(1003));
+    EXPECT_EQ(Edit(1003)->selectedText(), QStringLiteral("0"));
+
+    // Typed over the selection, a size in range goes through.
+    QTest::keyClicks(Edit(1003), "14");
+    EXPECT_EQ(Edit(1003)->text(), QStringLiteral("14"));
+    Button("IDOK")->click();
+    EXPECT_EQ(m_dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(m_dlg.m_nFontSize, 14);
+    EXPECT_EQ(m_dlg.m_messages.size(), 1);
 }
 
 TEST_F(DlgSetupTest, CancelLeavesTheValues)

@@ -101,14 +101,18 @@ TEST(SetupFieldRules, BufferSizeReadingAndRange)
     }
 }
 
-TEST(SetupFieldRules, FontSizeHasNoRange)
+TEST(SetupFieldRules, FontSizeIsHeldToTheRangeTheViewTakes)
 {
+    const char* const range = R::kMsgFontSizeRange.c_str();
     const std::vector<SIntCase> cases = {
-        {"0", true, 0, nullptr},
+        {"1", true, 1, nullptr},
         {"500", true, 500, nullptr},
         {"9pt", true, 9, nullptr},
-        {"-3", true, -3, nullptr},
-        {"-99999999999", true, -2147483647 - 1, nullptr},
+        {"0", true, 0, range},
+        {"501", true, 501, range},
+        {"99999", true, 99999, range},
+        {"-3", true, -3, range},
+        {"-99999999999", true, -2147483647 - 1, range},
         {"", false, 0, R::kMsgInteger},
         {"pt", false, 0, R::kMsgInteger},
     };
@@ -143,6 +147,8 @@ TEST(SetupFieldRules, ReadAllStopsAtTheFirstBadField)
         {"3", "999", "12", R::FieldBufferSize, R::kMsgBufferRange, {3.0f, 999, 9}},
         {"3", "", "12", R::FieldBufferSize, R::kMsgInteger, {3.0f, 50000, 9}},
         {"3", "2000", "", R::FieldFontSize, R::kMsgInteger, {3.0f, 2000, 9}},
+        {"3", "2000", "0", R::FieldFontSize, R::kMsgFontSizeRange.c_str(), {3.0f, 2000, 0}},
+        {"3", "2000", "501", R::FieldFontSize, R::kMsgFontSizeRange.c_str(), {3.0f, 2000, 501}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(std::string(c.interval) + "|" + c.buffer + "|" + c.font);
@@ -152,6 +158,24 @@ TEST(SetupFieldRules, ReadAllStopsAtTheFirstBadField)
         EXPECT_FLOAT_EQ(r.values.fInterval, c.expected.fInterval);
         EXPECT_EQ(r.values.nBufferSize, c.expected.nBufferSize);
         EXPECT_EQ(r.values.nFontSize, c.expected.nFontSize);
+    }
+}
+
+TEST(SetupFieldRules, FontSizeRangeAndItsMessageComeFromTheViewsRange)
+{
+    EXPECT_EQ(R::kMinFontSize, CTailProfile::kFontSizeMin);
+    EXPECT_EQ(R::kMaxFontSize, CTailProfile::kFontSizeMax);
+    EXPECT_EQ(R::kMsgFontSizeRange, "Please enter an integer between 1 and 500.");
+    // The same wording as the read length's prompt.
+    EXPECT_EQ(R::IntegerRangeMessage(R::kMinBufferSize, R::kMaxBufferSize), R::kMsgBufferRange);
+    // Every size the dialog accepts, the view takes as it is.
+    for (int n : {R::kMinFontSize, 9, R::kMaxFontSize}) {
+        EXPECT_TRUE(R::ReadFontSize(std::to_string(n)).Ok()) << n;
+        EXPECT_EQ(CTailProfile::SanitizeFontSize(n), n);
+    }
+    for (int n : {R::kMinFontSize - 1, R::kMaxFontSize + 1}) {
+        EXPECT_FALSE(R::ReadFontSize(std::to_string(n)).Ok()) << n;
+        EXPECT_NE(CTailProfile::SanitizeFontSize(n), n);
     }
 }
 
