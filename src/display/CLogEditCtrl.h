@@ -1,15 +1,15 @@
 #pragma once
 
-#include "display/CKeywordRunFinder.h"
+#include "display/CAccessibilityThrottle.h"
+#include "display/CDisplayBookmarks.h"
+#include "display/CDisplayFinder.h"
+#include "display/CKeywordFixups.h"
 #include "framework/IPreTranslateMessage.h"
 #include "res/resource.h"
 #include "tail/ILogDisplay.h"
 
-#include <QAccessible>
 #include <Qsci/qsciscintillabase.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 
 class CDlgFind;
@@ -24,21 +24,14 @@ class QRect;
 // UTF-8 bytes, so callers only hand back positions they got from here. Lines
 // given to or returned by the bookmark and caret operations count from 1.
 //
-// The component tells assistive technology about every insertion and every
-// caret move with the offset in characters, which it finds by counting from
-// the start of the text: an append or a repaint after the caret moved costs
-// over a second on a display of 50 MB. While no assistive technology
-// listens (Qt would drop those notices anyway) the display spares it that:
-// it asks for no text notices, and it lets go of its accessible interface
-// before painting; Qt makes a new one whenever one is asked for.
-class CLogEditCtrl : public QsciScintillaBase,
-                     public ILogDisplay,
-                     public IPreTranslateMessage,
-                     public QAccessible::ActivationObserver {
+// The side jobs are small parts the display owns, each to be read alone:
+// bookmarks, find, the keyword fix-ups, the assistive-technology throttle and
+// the font substitution. Their operations stay here as one-line forwards.
+class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTranslateMessage {
     Q_OBJECT
 public:
     // Runs the find dialog modally and returns its result code.
-    using FindDialogRunner = std::function<int(CDlgFind&)>;
+    using FindDialogRunner = CDisplayFinder::DialogRunner;
 
     explicit CLogEditCtrl(QWidget* pParent = nullptr);
     ~CLogEditCtrl() override;
@@ -64,23 +57,23 @@ public:
     void SetFontName(const QString& strFaceName);
     void SetFontSize(int nPoints);
 
-    void AddBookmark(int nLine);
-    void DeleteBookmark(int nLine);
-    void DeleteAllBookmarks();
-    int GetCaretLine();
-    void GotoNextBookmark();
-    void GotoPrevBookmark();
+    void AddBookmark(int nLine) { m_bookmarks.Add(nLine); }
+    void DeleteBookmark(int nLine) { m_bookmarks.Delete(nLine); }
+    void DeleteAllBookmarks() { m_bookmarks.DeleteAll(); }
+    int GetCaretLine() { return m_bookmarks.CaretLine(); }
+    void GotoNextBookmark() { m_bookmarks.GotoNext(); }
+    void GotoPrevBookmark() { m_bookmarks.GotoPrev(); }
 
     // The selected text.
     std::string GetSelectedText();
     // Searches for the text from the caret on, then from the start; selects
     // the match with the caret after it.
-    bool FindNext(const char* pszText);
+    bool FindNext(const char* pszText) { return m_finder.FindNext(pszText); }
     // Ctrl+F: asks for the text to find, then searches.
-    void OnFind();
-    const std::string& GetLastSearchText() const { return m_strLastSearch; }
+    void OnFind() { m_finder.OnFind(); }
+    const std::string& GetLastSearchText() const { return m_finder.GetLastSearchText(); }
     // Replaces the modal run of the find dialog (tests answer it directly).
-    void SetFindDialogRunner(FindDialogRunner fnRunner);
+    void SetFindDialogRunner(FindDialogRunner fnRunner) { m_finder.SetDialogRunner(std::move(fnRunner)); }
 
     int GetDlgCtrlID() const { return m_nID; }
 
@@ -91,38 +84,23 @@ public:
     // monospace face, for drawing only.
     static void SubstituteMissingFace(const QString& strFaceName);
 
-    // QAccessible::ActivationObserver: insertion and removal notices only
-    // while someone listens.
-    void accessibilityActiveChanged(bool bActive) override;
-
 protected:
     void SetupStyles();
     void paintEvent(QPaintEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
 
 private:
-    enum class EKeyAction { None, Copy, Find, PrevBookmark, FindNext, NextBookmark };
-    static EKeyAction ClassifyKey(const QKeyEvent* pEvent);
+    friend class CDisplayFinder;
 
-    void OnModified(int nPosition, int nModificationType, const char* pszText, int nLength);
-    // Gives the keyword style to the highlight words the lexer missed in the
-    // text styled since the last call.
-    void ApplyKeywordFixups();
-    void StyleVisibleText();
-    void DropUnheardAccessibleInterface();
     void GotoEndLine();
+    // Brings the focus back to the display, activating its window first.
     void TakeFocus();
 
     int m_nMarginInit = 0;
-    int m_nSearchFlags = 0;
-    std::string m_strLastSearch;
     int m_nID = 0;
 
-    CKeywordRunFinder m_keywordRuns;
-    // Stretch restyled by the lexer and not yet checked for missed keywords.
-    long m_nFixFrom = -1;
-    long m_nFixTo = -1;
-    bool m_bFixQueued = false;
-    bool m_bFixing = false;
-    FindDialogRunner m_fnRunFindDialog;
+    CDisplayBookmarks m_bookmarks{*this};
+    CDisplayFinder m_finder{*this};
+    CKeywordFixups m_keywordFixups{*this};
+    CAccessibilityThrottle m_accessibility{*this};
 };
