@@ -2,6 +2,7 @@
 
 #include "display/CDisplayKeys.h"
 #include "display/CFontSubstitution.h"
+#include "settings/CProfileSchema.h"
 
 #include <QKeyEvent>
 #include <QRect>
@@ -39,7 +40,9 @@ constexpr SStyleColour kStyleColours[] = {
     {-1, 0},
 };
 
-constexpr char kDefaultFace[] = "굴림체";
+// A new display draws what a view with no settings would.
+constexpr const char* kDefaultFace = CProfileSchema::Setup::FontName.pszDefault;
+constexpr int kDefaultSize = CProfileSchema::Setup::FontSize.nDefault;
 
 } // namespace
 
@@ -95,7 +98,7 @@ void CLogEditCtrl::SetupStyles()
     SendScintilla(SCI_AUTOCSETMAXHEIGHT, 8ul);
     SendScintilla(SCI_STYLESETFORE, static_cast<unsigned long>(STYLE_DEFAULT), 0x000000l);
     SendScintilla(SCI_STYLESETBACK, static_cast<unsigned long>(STYLE_DEFAULT), static_cast<long>(kWhite));
-    SendScintilla(SCI_STYLESETSIZE, static_cast<unsigned long>(STYLE_DEFAULT), 9l);
+    SendScintilla(SCI_STYLESETSIZE, static_cast<unsigned long>(STYLE_DEFAULT), static_cast<long>(kDefaultSize));
     SubstituteMissingFace(QString::fromUtf8(kDefaultFace));
     SendScintilla(SCI_STYLESETFONT, static_cast<uintptr_t>(STYLE_DEFAULT), kDefaultFace);
     for (const SStyleColour* p = kStyleColours; p->nStyle != -1; ++p) {

@@ -7,6 +7,7 @@
 #include "framework/CMDIChildWnd.h"
 #include "framework/CMessageEvent.h"
 #include "framework/CProfileStore.h"
+#include "settings/CProfileSchema.h"
 #include "framework/CRecentFileList.h"
 #include "framework/CView.h"
 #include "framework/CWinApp.h"
@@ -40,8 +41,8 @@
 
 namespace {
 
-const QString kSectionWindow = QStringLiteral("윈도우");
-const QString kSectionStatusBar = QStringLiteral("상태바");
+using Window = CProfileSchema::Window;
+using StatusBar = CProfileSchema::StatusBar;
 
 QString Str(int nID)
 {
@@ -111,15 +112,15 @@ bool CMainFrame::PreCreateWindow()
         return true;
     };
     CProfileStore* pProfile = Profile();
-    const int nLeft = pProfile != nullptr ? pProfile->GetProfileInt(kSectionWindow, QStringLiteral("LEFT"), -1) : -1;
+    const int nLeft = pProfile != nullptr ? Window::Left.Read(*pProfile) : Window::Left.nDefault;
     // First start, or the window was last closed against or beyond the
     // screen's left edge (maximized, minimized): the default placement.
     if (nLeft <= 0)
         return useDefault();
-    const int x = pProfile->GetProfileInt(kSectionWindow, QStringLiteral("LEFT"), 10);
-    const int y = pProfile->GetProfileInt(kSectionWindow, QStringLiteral("TOP"), 10);
-    const int cx = std::max(pProfile->GetProfileInt(kSectionWindow, QStringLiteral("RIGHT"), 800) - x, 1);
-    const int cy = std::max(pProfile->GetProfileInt(kSectionWindow, QStringLiteral("BOTTOM"), 600) - y, 1);
+    const int x = nLeft;
+    const int y = Window::Top.Read(*pProfile);
+    const int cx = std::max(Window::Right.Read(*pProfile) - x, 1);
+    const int cy = std::max(Window::Bottom.Read(*pProfile) - y, 1);
     // Closed on a monitor that is no longer there: the window would open
     // where nobody sees it. Any overlap with a screen is enough to reach it.
     if (!IsOnSomeScreen(QRect(x, y, cx, cy)))
@@ -154,11 +155,11 @@ int CMainFrame::OnCreate()
         return -1;
 
     CProfileStore* pProfile = Profile();
-    const auto readInt = [pProfile](const QString& section, const char* entry, int nDefault) {
-        return pProfile != nullptr ? pProfile->GetProfileInt(section, QLatin1String(entry), nDefault) : nDefault;
+    const auto read = [pProfile](const CProfileSchema::SInt& rule) {
+        return pProfile != nullptr ? rule.Read(*pProfile) : rule.nDefault;
     };
 
-    const int nTopmost = readInt(kSectionWindow, "Always on Top", 0);
+    const int nTopmost = read(Window::AlwaysOnTop);
     if (nTopmost != 0)
         ApplyTopmost(true);
 
@@ -172,10 +173,10 @@ int CMainFrame::OnCreate()
 
     CreateFilterControls();
 
-    const int nFilterCheck = readInt(kSectionStatusBar, "Filter check", 0);
+    const int nFilterCheck = read(StatusBar::FilterCheck);
     const QString strFilter =
-        pProfile != nullptr ? pProfile->GetProfileString(kSectionStatusBar, QStringLiteral("Filter content")) : QString();
-    const int nCount = readInt(kSectionStatusBar, "Filter content count", 0);
+        pProfile != nullptr ? QString::fromStdString(StatusBar::FilterContent.Read(*pProfile)) : QString();
+    const int nCount = read(StatusBar::FilterContentCount);
     if (m_pFilterCheck != nullptr)
         m_pFilterCheck->setChecked(nFilterCheck != 0);
     if (m_pFilterEdit != nullptr)
@@ -426,7 +427,7 @@ void CMainFrame::OnAlwaysOnTop()
     const int nCheck = m_btnAlwaysOnTop.isChecked() ? 1 : 0;
     ApplyTopmost(nCheck != 0);
     if (CProfileStore* pProfile = Profile())
-        pProfile->WriteProfileInt(kSectionWindow, QStringLiteral("Always on Top"), nCheck);
+        Window::AlwaysOnTop.Write(*pProfile, nCheck);
 }
 
 void CMainFrame::OnFilterCheck()
@@ -438,7 +439,7 @@ void CMainFrame::OnFilterCheck()
     if (CView* pView = GetActiveView())
         SendMessage(pView, WM_RELOAD_TAIL);
     if (CProfileStore* pProfile = Profile())
-        pProfile->WriteProfileInt(kSectionStatusBar, QStringLiteral("Filter check"), nCheck);
+        StatusBar::FilterCheck.Write(*pProfile, nCheck);
 }
 
 void CMainFrame::DestroyWindow()
@@ -451,10 +452,10 @@ void CMainFrame::DestroyWindow()
     // start uses the default placement.
     const QRect rc = frameGeometry();
     if (CProfileStore* pProfile = Profile()) {
-        pProfile->WriteProfileInt(kSectionWindow, QStringLiteral("LEFT"), rc.left());
-        pProfile->WriteProfileInt(kSectionWindow, QStringLiteral("TOP"), rc.top());
-        pProfile->WriteProfileInt(kSectionWindow, QStringLiteral("RIGHT"), rc.left() + rc.width());
-        pProfile->WriteProfileInt(kSectionWindow, QStringLiteral("BOTTOM"), rc.top() + rc.height());
+        Window::Left.Write(*pProfile, rc.left());
+        Window::Top.Write(*pProfile, rc.top());
+        Window::Right.Write(*pProfile, rc.left() + rc.width());
+        Window::Bottom.Write(*pProfile, rc.top() + rc.height());
     }
     OnDestroy();
 }
@@ -463,8 +464,8 @@ void CMainFrame::OnDestroy()
 {
     if (CProfileStore* pProfile = Profile()) {
         if (m_pFilterEdit != nullptr)
-            pProfile->WriteProfileString(kSectionStatusBar, QStringLiteral("Filter content"), m_pFilterEdit->text());
-        pProfile->WriteProfileInt(kSectionStatusBar, QStringLiteral("Filter content count"), GetFilterContextCount());
+            StatusBar::FilterContent.Write(*pProfile, m_pFilterEdit->text().toStdString());
+        StatusBar::FilterContentCount.Write(*pProfile, GetFilterContextCount());
         pProfile->Flush();
     }
 }

@@ -3,6 +3,7 @@
 #include "frame/CCtrlStatusBar.h"
 #include "frame/CLockKeyMonitor.h"
 #include "framework/CMDIFrameWnd.h"
+#include "settings/CProfileSchema.h"
 #include "tabs/CMdiClientHook.h"
 #include "tail/ITailHost.h"
 
@@ -55,9 +56,9 @@ public:
     CPaneSpinButton* GetCountSpin() const { return m_pCountSpin; }
     CLockKeyMonitor& GetLockKeyMonitor() { return m_lockKeys; }
 
-    // The context-line counts the spin offers.
-    static constexpr int kMinContextCount = 0;
-    static constexpr int kMaxContextCount = 20;
+    // The context-line counts the spin offers: the profile entry's range.
+    static constexpr int kMinContextCount = CProfileSchema::StatusBar::FilterContentCount.nMin;
+    static constexpr int kMaxContextCount = CProfileSchema::StatusBar::FilterContentCount.nMax;
     // The text-area width of the file-information pane once it shows a
     // size: the longest size text a view can report, in full.
     int GetFileInfoWidth() const;

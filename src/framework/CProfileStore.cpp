@@ -64,3 +64,33 @@ QString CProfileStore::FileName() const
 {
     return m_pSettings->fileName();
 }
+
+namespace {
+
+QString Text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+} // namespace
+
+int CProfileStore::ReadInt(std::string_view section, std::string_view entry, int nDefault) const
+{
+    return GetProfileInt(Text(section), Text(entry), nDefault);
+}
+
+std::string CProfileStore::ReadString(std::string_view section, std::string_view entry,
+                                      const std::string& strDefault) const
+{
+    return GetProfileString(Text(section), Text(entry), QString::fromStdString(strDefault)).toStdString();
+}
+
+bool CProfileStore::WriteInt(std::string_view section, std::string_view entry, int nValue)
+{
+    return WriteProfileInt(Text(section), Text(entry), nValue);
+}
+
+bool CProfileStore::WriteString(std::string_view section, std::string_view entry, const std::string& strValue)
+{
+    return WriteProfileString(Text(section), Text(entry), QString::fromStdString(strValue));
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/IProfile.h"
+
 #include <QString>
 
 #include <memory>
@@ -9,13 +11,13 @@ class QSettings;
 // The per-user profile: sections and entries read with a default and written
 // one at a time. On Linux an INI file in the user's config folder, on Windows
 // the registry key of the company and application.
-class CProfileStore {
+class CProfileStore : public IProfile {
 public:
     // The user's own store for this company and application.
     CProfileStore(const QString& strCompany, const QString& strApplication);
     // A store in an explicit INI file (tests, portable use).
     explicit CProfileStore(const QString& strIniPath);
-    ~CProfileStore();
+    ~CProfileStore() override;
     CProfileStore(const CProfileStore&) = delete;
     CProfileStore& operator=(const CProfileStore&) = delete;
 
@@ -28,6 +30,13 @@ public:
     bool HasEntry(const QString& strSection, const QString& strEntry) const;
     void Flush();
     QString FileName() const;
+
+    // IProfile: the same, for the widget-free core.
+    int ReadInt(std::string_view section, std::string_view entry, int nDefault) const override;
+    std::string ReadString(std::string_view section, std::string_view entry,
+                           const std::string& strDefault) const override;
+    bool WriteInt(std::string_view section, std::string_view entry, int nValue) override;
+    bool WriteString(std::string_view section, std::string_view entry, const std::string& strValue) override;
 
 private:
     static QString Key(const QString& strSection, const QString& strEntry);

@@ -17,6 +17,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // An edit wide enough for the given number of digits.
@@ -48,7 +50,7 @@ QLabel* MakeLabel(const QString& strText, QWidget* pBuddy, QWidget* parent)
 
 } // namespace
 
-CDlgSetup::CDlgSetup(QWidget* parent) : QDialog(parent), m_strFaceName(QStringLiteral("굴림체"))
+CDlgSetup::CDlgSetup(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CDlgSetup"));
     setWindowTitle(QStringLiteral("환경 설정"));
@@ -76,7 +78,9 @@ CDlgSetup::CDlgSetup(QWidget* parent) : QDialog(parent), m_strFaceName(QStringLi
     m_pEncoding = new QComboBox(this);
     m_pEncoding->setObjectName(QStringLiteral("IDC_%1").arg(IDC_ENCODING));
     m_pEncoding->setAccessibleName(QStringLiteral("인코딩"));
-    m_pEncoding->addItems({QStringLiteral("CP949"), QStringLiteral("UTF-8"), QStringLiteral("자동")});
+    // In the order of the encodings' numbers, which are the rows.
+    for (const ESourceEncoding eEncoding : {ESourceEncoding::Cp949, ESourceEncoding::Utf8, ESourceEncoding::Auto})
+        m_pEncoding->addItem(QString::fromUtf8(CSourceEncoding::DisplayName(eEncoding)));
 
     auto* pTop = new QGridLayout;
     pTop->addWidget(MakeLabel(QStringLiteral("갱신 주기 :"), m_pInterval, this), 0, 0);
@@ -132,25 +136,27 @@ CDlgSetup::~CDlgSetup() = default;
 bool CDlgSetup::UpdateData(bool bSaveAndValidate)
 {
     if (!bSaveAndValidate) {
-        m_pInterval->setText(QString::fromStdString(CSetupFieldRules::FormatInterval(m_fInterval)));
-        m_pBufferSize->setText(QString::number(m_nBufferSize));
-        m_pFontSize->setText(QString::number(m_nFontSize));
-        m_pEncoding->setCurrentIndex(m_nEncoding >= 0 && m_nEncoding < m_pEncoding->count() ? m_nEncoding : 0);
+        m_pInterval->setText(QString::fromStdString(CSetupFieldRules::FormatInterval(m_setup.fInterval)));
+        m_pBufferSize->setText(QString::number(m_setup.nBufferSize));
+        m_pFontSize->setText(QString::number(m_setup.nFontSize));
+        // The rows are the encodings' own numbers.
+        const int nRow = static_cast<int>(m_setup.eEncoding);
+        m_pEncoding->setCurrentIndex(nRow >= 0 && nRow < m_pEncoding->count() ? nRow : 0);
         return true;
     }
 
-    const CSetupFieldRules::SValues current{m_fInterval, m_nBufferSize, m_nFontSize};
+    const CSetupFieldRules::SValues current{m_setup.fInterval, m_setup.nBufferSize, m_setup.nFontSize};
     const CSetupFieldRules::SResult result =
         CSetupFieldRules::ReadAll(current, m_pInterval->text().toStdString(), m_pBufferSize->text().toStdString(),
                                   m_pFontSize->text().toStdString());
-    m_fInterval = result.values.fInterval;
-    m_nBufferSize = result.values.nBufferSize;
-    m_nFontSize = result.values.nFontSize;
+    m_setup.fInterval = result.values.fInterval;
+    m_setup.nBufferSize = result.values.nBufferSize;
+    m_setup.nFontSize = result.values.nFontSize;
     switch (result.eFailed) {
     case CSetupFieldRules::FieldNone:
         // A choice from a list cannot be wrong; it is read last, after the
         // fields that can.
-        m_nEncoding = m_pEncoding->currentIndex();
+        m_setup.eEncoding = static_cast<ESourceEncoding>(std::max(m_pEncoding->currentIndex(), 0));
         return true;
     case CSetupFieldRules::FieldInterval:
         FailOn(m_pInterval, QString::fromStdString(result.strMessage));
@@ -200,7 +206,7 @@ void CDlgSetup::OnInitDialog()
     UpdateData(false);
     m_pFontCombo->SetItemFontHeight(14, false);
     m_pFontCombo->SetDisplayMode(0, true);
-    m_pFontCombo->FillFontList(m_strFaceName);
+    m_pFontCombo->FillFontList(QString::fromStdString(m_setup.strFontName));
     // A stored value out of range is reported now; the dialog opens anyway
     // and, as always, with the focus on OK.
     UpdateData(true);
@@ -210,5 +216,5 @@ void CDlgSetup::OnInitDialog()
 void CDlgSetup::OnSelChangeFont(int nIndex)
 {
     if (nIndex >= 0)
-        m_strFaceName = m_pFontCombo->itemText(nIndex);
+        m_setup.strFontName = m_pFontCombo->itemText(nIndex).toStdString();
 }

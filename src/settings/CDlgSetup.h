@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SSetup.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -10,10 +12,10 @@ class QLineEdit;
 class QPushButton;
 
 // The settings dialog: poll interval, length read first, display font and
-// size. The caller fills the public members (the face name through
-// SetFaceName), runs exec() and, when it returns QDialog::Accepted, reads
-// them back (the face name through GetFaceName). The dialog never touches
-// the profile itself.
+// size, encoding. The caller hands it the values (SetSetup), runs exec() and,
+// when it returns QDialog::Accepted, takes them back (GetSetup). The dialog
+// never touches the profile itself; its ranges are the profile's own
+// (CProfileSchema).
 class CDlgSetup : public QDialog {
     Q_OBJECT
 public:
@@ -29,23 +31,15 @@ public:
     explicit CDlgSetup(QWidget* parent = nullptr);
     ~CDlgSetup() override;
 
-    void SetFaceName(const QString& strName) { m_strFaceName = strName; }
-    QString GetFaceName() const { return m_strFaceName; }
+    // The values shown when the dialog opens.
+    void SetSetup(const SSetup& setup) { m_setup = setup; }
+    // The values as the user left them (as far as they were read back).
+    const SSetup& GetSetup() const { return m_setup; }
 
-    // Seconds between two polls, 0.5 to 10.
-    float m_fInterval = 0.0f;
-    // Bytes read first and per read, 1000 to 1000000.
-    int m_nBufferSize = 0;
-    // Display font size in points, as far as the view takes it (1 to 500).
-    int m_nFontSize = 9;
-    // Row of the encoding combo: 0 "CP949", 1 "UTF-8", 2 "자동". Any other
-    // value shows as CP949.
-    int m_nEncoding = 0;
-
-    // Moves the members into the controls (false) or reads the controls back
+    // Moves the values into the controls (false) or reads the controls back
     // with their checks (true). Reading stops at the first bad field: its
     // message is shown, the field gets the focus with its text selected, and
-    // the members after it keep their values. Returns false then.
+    // the values after it stay as they were. Returns false then.
     bool UpdateData(bool bSaveAndValidate);
 
     // OK: ends the dialog only when every field reads back cleanly.
@@ -66,7 +60,7 @@ private:
     void FailOn(QLineEdit* pEdit, const QString& strMessage);
 
     CFontPickerCombo* m_pFontCombo;
-    QString m_strFaceName;
+    SSetup m_setup;
 
     QPushButton* m_pOk;
     QPushButton* m_pCancel;

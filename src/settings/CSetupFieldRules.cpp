@@ -8,10 +8,15 @@
 #include <system_error>
 
 const char* const CSetupFieldRules::kMsgNumber = "Please enter a number.";
-const char* const CSetupFieldRules::kMsgIntervalRange = "Please enter a number between 0.5 and 10.";
 const char* const CSetupFieldRules::kMsgInteger = "Please enter an integer.";
-const char* const CSetupFieldRules::kMsgBufferRange = "Please enter an integer between 1000 and 1000000.";
+const std::string CSetupFieldRules::kMsgIntervalRange = NumberRangeMessage(kMinInterval, kMaxInterval);
+const std::string CSetupFieldRules::kMsgBufferRange = IntegerRangeMessage(kMinBufferSize, kMaxBufferSize);
 const std::string CSetupFieldRules::kMsgFontSizeRange = IntegerRangeMessage(kMinFontSize, kMaxFontSize);
+
+std::string CSetupFieldRules::NumberRangeMessage(float fMin, float fMax)
+{
+    return "Please enter a number between " + FormatInterval(fMin) + " and " + FormatInterval(fMax) + ".";
+}
 
 std::string CSetupFieldRules::IntegerRangeMessage(int nMin, int nMax)
 {

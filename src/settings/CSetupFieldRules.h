@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/CProfileSchema.h"
 #include "tail/CTailProfile.h"
 
 #include <string>
@@ -9,15 +10,16 @@
 // input, however odd, makes these functions fail.
 class CSetupFieldRules {
 public:
-    // Allowed ranges, both ends included.
-    static constexpr float kMinInterval = 0.5f;
-    static constexpr float kMaxInterval = 10.0f;
-    static constexpr int kMinBufferSize = 1000;
-    static constexpr int kMaxBufferSize = 1000000;
-    // The sizes the view takes from the profile; outside them it falls back
-    // to its default, so the dialog never stores one.
-    static constexpr int kMinFontSize = CTailProfile::kFontSizeMin;
-    static constexpr int kMaxFontSize = CTailProfile::kFontSizeMax;
+    // Allowed ranges, both ends included: the ones the view reads the
+    // profile with. The interval is typed in seconds and stored in ms.
+    static constexpr float kMinInterval = CTailProfile::IntervalSeconds(CProfileSchema::Setup::Interval.nMin);
+    static constexpr float kMaxInterval = CTailProfile::IntervalSeconds(CProfileSchema::Setup::Interval.nMax);
+    static constexpr int kMinBufferSize = CProfileSchema::Setup::BufferSize.nMin;
+    static constexpr int kMaxBufferSize = CProfileSchema::Setup::BufferSize.nMax;
+    // Outside these the view would fall back to its default, so the dialog
+    // never stores such a size.
+    static constexpr int kMinFontSize = CProfileSchema::Setup::FontSize.nMin;
+    static constexpr int kMaxFontSize = CProfileSchema::Setup::FontSize.nMax;
 
     // The fields in the order they are read; a check stops at the first one
     // that fails.
@@ -26,7 +28,7 @@ public:
     struct SValues {
         float fInterval = 0.0f;
         int nBufferSize = 0;
-        int nFontSize = 9;
+        int nFontSize = CProfileSchema::Setup::FontSize.nDefault;
     };
 
     // One field read from its text. bParsed tells whether a value could be
@@ -71,12 +73,15 @@ public:
     static bool ParseLeadingInteger(const std::string& text, int& value);
 
     static const char* const kMsgNumber;
-    static const char* const kMsgIntervalRange;
     static const char* const kMsgInteger;
-    static const char* const kMsgBufferRange;
-    // "Please enter an integer between 1 and 500.", from the range above.
+    // The range prompts, from the ranges above: "Please enter a number
+    // between 0.5 and 10.", "Please enter an integer between 1000 and
+    // 1000000.", "Please enter an integer between 1 and 500.".
+    static const std::string kMsgIntervalRange;
+    static const std::string kMsgBufferRange;
     static const std::string kMsgFontSizeRange;
 
-    // The framework's range prompt for an integer field.
+    // The framework's range prompts for a number and an integer field.
+    static std::string NumberRangeMessage(float fMin, float fMax);
     static std::string IntegerRangeMessage(int nMin, int nMax);
 };

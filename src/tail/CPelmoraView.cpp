@@ -7,6 +7,8 @@
 #include "framework/CWinApp.h"
 #include "framework/CMDIFrameWnd.h"
 #include "settings/CDlgSetup.h"
+#include "settings/CProfileSchema.h"
+#include "settings/SSetup.h"
 #include "tail/CTailProfile.h"
 
 #include <QFile>
@@ -16,26 +18,6 @@
 #include <QTimerEvent>
 
 #include "res/resource.h"
-
-namespace {
-
-const QString kSetup = QStringLiteral("SETUP");
-const QString kDefaultFont = QStringLiteral("굴림체");
-
-// The settings dialog's encoding row, as the view's choice.
-ESourceEncoding EncodingOfRow(int nRow)
-{
-    switch (nRow) {
-    case static_cast<int>(ESourceEncoding::Utf8):
-        return ESourceEncoding::Utf8;
-    case static_cast<int>(ESourceEncoding::Auto):
-        return ESourceEncoding::Auto;
-    default:
-        return ESourceEncoding::Cp949;
-    }
-}
-
-} // namespace
 
 int CPelmoraView::CHostProxy::IsFilterEnabled() const
 {
@@ -174,34 +156,29 @@ void CPelmoraView::OnInitialUpdate()
         }
     }
 
-    CProfileStore* profile = Profile();
-    auto readInt = [profile](const QString& entry, int def) {
-        return profile != nullptr ? profile->GetProfileInt(kSetup, entry, def) : def;
-    };
     // Values outside the dialog's ranges would break the buffers or spin the
-    // timer; they are held to those ranges.
-    const int bufferSize = CTailProfile::ClampBufferSize(readInt("BUFFERSIZE", CTailProfile::kBufferSizeDefault));
-    m_strFontName = profile != nullptr ? profile->GetProfileString(kSetup, "FONTNAME", kDefaultFont) : kDefaultFont;
-    if (m_strFontName.isEmpty())
-        m_strFontName = kDefaultFont;
-    m_nFontSize = CTailProfile::SanitizeFontSize(readInt("FONTSIZE", CTailProfile::kFontSizeDefault));
-    // Absent or unreadable means code page 949, as before the choice existed.
-    m_reader.GetEncoding().SetChoice(CSourceEncoding::FromStored(
-        profile != nullptr ? profile->GetProfileString(kSetup, "ENCODING", QString()).toStdString() : std::string()));
+    // timer; the schema holds them to those ranges.
+    CProfileStore* profile = Profile();
+    const SSetup setup = profile != nullptr ? SSetup::Load(*profile) : SSetup();
+    m_fInterval = setup.fInterval;
+    m_strFontName = QString::fromStdString(setup.strFontName);
+    m_nFontSize = setup.nFontSize;
+    m_reader.GetEncoding().SetChoice(setup.eEncoding);
 
     m_wndLog.SetFontName(m_strFontName);
     m_wndLog.SetFontSize(m_nFontSize);
 
-    m_reader.AllocateBuffers(bufferSize);
+    m_reader.AllocateBuffers(setup.nBufferSize);
     m_bRunning = true;
 
     if (CDocument* doc = GetDocument())
         m_reader.SetPath(QFile::encodeName(doc->GetPathName()).toStdString());
     LoadTail();
 
-    const int interval = CTailProfile::ClampInterval(readInt("INTERVAL", CTailProfile::kIntervalDefault));
-    m_fInterval = CTailProfile::IntervalSeconds(interval);
-    m_timers.SetTimer(ID_TIMER_POLL, interval);
+    // The stored period as it is: the kept seconds turn 1005 ms into 1004
+    // only when the timer is started again.
+    const CProfileSchema::SInt& rule = CProfileSchema::Setup::Interval;
+    m_timers.SetTimer(ID_TIMER_POLL, profile != nullptr ? rule.Read(*profile) : rule.nDefault);
 }
 
 QString CPelmoraView::GetEncodingText() const
@@ -263,33 +240,31 @@ void CPelmoraView::OnSetup()
     if (!m_bDisplayCreated)
         return;
     CDlgSetup dlg;
-    dlg.m_fInterval = m_fInterval;
-    dlg.m_nBufferSize = m_reader.GetBufferSize();
-    dlg.SetFaceName(m_strFontName);
-    dlg.m_nFontSize = m_nFontSize;
-    dlg.m_nEncoding = static_cast<int>(GetEncoding());
+    SSetup current;
+    current.fInterval = m_fInterval;
+    current.nBufferSize = m_reader.GetBufferSize();
+    current.strFontName = m_strFontName.toStdString();
+    current.nFontSize = m_nFontSize;
+    current.eEncoding = GetEncoding();
+    dlg.SetSetup(current);
 
     const int result = m_fnRunSetup ? m_fnRunSetup(dlg) : dlg.exec();
     if (result != QDialog::Accepted)
         return;
 
+    const SSetup& setup = dlg.GetSetup();
     // New buffers only for a new length; the read position and the text stay.
-    if (dlg.m_nBufferSize != m_reader.GetBufferSize())
-        m_reader.AllocateBuffers(dlg.m_nBufferSize);
+    if (setup.nBufferSize != m_reader.GetBufferSize())
+        m_reader.AllocateBuffers(setup.nBufferSize);
 
     if (CProfileStore* profile = Profile()) {
-        profile->WriteProfileInt(kSetup, "INTERVAL", CTailProfile::PeriodMs(dlg.m_fInterval));
-        profile->WriteProfileInt(kSetup, "BUFFERSIZE", dlg.m_nBufferSize);
-        profile->WriteProfileString(kSetup, "FONTNAME", dlg.GetFaceName());
-        profile->WriteProfileInt(kSetup, "FONTSIZE", dlg.m_nFontSize);
-        profile->WriteProfileString(kSetup, "ENCODING",
-                                    QString::fromUtf8(CSourceEncoding::ToStored(EncodingOfRow(dlg.m_nEncoding))));
+        setup.Save(*profile);
         profile->Flush();
     }
 
-    m_fInterval = dlg.m_fInterval;
-    m_strFontName = dlg.GetFaceName();
-    m_nFontSize = dlg.m_nFontSize;
+    m_fInterval = setup.fInterval;
+    m_strFontName = QString::fromStdString(setup.strFontName);
+    m_nFontSize = setup.nFontSize;
     m_wndLog.SetFontName(m_strFontName);
     m_wndLog.SetFontSize(m_nFontSize);
 
@@ -301,9 +276,8 @@ void CPelmoraView::OnSetup()
 
     // The shown text was decoded the old way; a full load reads it again in
     // the new one (and lets the automatic choice look at the bytes).
-    const ESourceEncoding eChoice = EncodingOfRow(dlg.m_nEncoding);
-    if (eChoice != GetEncoding()) {
-        m_reader.GetEncoding().SetChoice(eChoice);
+    if (setup.eEncoding != GetEncoding()) {
+        m_reader.GetEncoding().SetChoice(setup.eEncoding);
         LoadTail();
     }
 }

@@ -1,12 +1,6 @@
 #include "tail/CTailProfile.h"
 
-#include <algorithm>
 #include <limits>
-
-float CTailProfile::IntervalSeconds(int storedMs)
-{
-    return static_cast<float>(storedMs) * 0.001f;
-}
 
 int CTailProfile::PeriodMs(float seconds)
 {
@@ -17,21 +11,4 @@ int CTailProfile::PeriodMs(float seconds)
     if (!(ms < 2147483648.0))
         return std::numeric_limits<int>::max();
     return static_cast<int>(ms);
-}
-
-int CTailProfile::ClampInterval(int64_t storedMs)
-{
-    return static_cast<int>(std::clamp<int64_t>(storedMs, kIntervalMin, kIntervalMax));
-}
-
-int CTailProfile::ClampBufferSize(int64_t storedBytes)
-{
-    return static_cast<int>(std::clamp<int64_t>(storedBytes, kBufferSizeMin, kBufferSizeMax));
-}
-
-int CTailProfile::SanitizeFontSize(int64_t storedPoints)
-{
-    if (storedPoints < kFontSizeMin || storedPoints > kFontSizeMax)
-        return kFontSizeDefault;
-    return static_cast<int>(storedPoints);
 }

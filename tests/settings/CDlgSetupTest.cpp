@@ -16,6 +16,15 @@
 
 namespace {
 
+// Changes the values a dialog will show, as its caller does.
+template <typename F> void Change(CDlgSetup& dlg, F&& fnChange)
+{
+    SSetup setup = dlg.GetSetup();
+    fnChange(setup);
+    dlg.SetSetup(setup);
+}
+
+
 // Keeps the messages instead of showing boxes.
 class CRecordingDlgSetup : public CDlgSetup {
 public:
@@ -29,9 +38,9 @@ class DlgSetupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dlg.m_fInterval = 1.5f;
-        m_dlg.m_nBufferSize = 50000;
-        m_dlg.m_nFontSize = 9;
+        Change(m_dlg, [&](SSetup& s) { s.fInterval = 1.5f; });
+        Change(m_dlg, [&](SSetup& s) { s.nBufferSize = 50000; });
+        Change(m_dlg, [&](SSetup& s) { s.nFontSize = 9; });
     }
     void TearDown() override { m_dlg.hide(); }
 
@@ -57,7 +66,7 @@ protected:
 
 TEST_F(DlgSetupTest, OpensWithTheMembersInItsControlsAndFocusOnOk)
 {
-    m_dlg.m_fInterval = 2.25f;
+    Change(m_dlg, [&](SSetup& s) { s.fInterval = 2.25f; });
     Open();
     EXPECT_EQ(m_dlg.windowTitle(), QStringLiteral("환경 설정"));
     EXPECT_EQ(Edit(1000)->text(), QStringLiteral("2.25"));
@@ -122,7 +131,7 @@ TEST_F(DlgSetupTest, EncodingRowSitsBelowTheFontGroupAndExchangesItsRow)
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("인코딩 :"));
 
-    m_dlg.m_nEncoding = 2;
+    Change(m_dlg, [&](SSetup& s) { s.eEncoding = static_cast<ESourceEncoding>(2); });
     Open();
     EXPECT_EQ(combo->count(), 3);
     EXPECT_EQ(combo->itemText(0), QStringLiteral("CP949"));
@@ -145,16 +154,16 @@ TEST_F(DlgSetupTest, EncodingRowSitsBelowTheFontGroupAndExchangesItsRow)
     combo->setCurrentIndex(1);
     Edit(1000)->setText(QStringLiteral("99"));
     m_dlg.accept();
-    EXPECT_EQ(m_dlg.m_nEncoding, 2);
+    EXPECT_EQ(static_cast<int>(m_dlg.GetSetup().eEncoding), 2);
     Edit(1000)->setText(QStringLiteral("2"));
     m_dlg.accept();
-    EXPECT_EQ(m_dlg.m_nEncoding, 1);
+    EXPECT_EQ(static_cast<int>(m_dlg.GetSetup().eEncoding), 1);
     EXPECT_EQ(m_dlg.result(), QDialog::Accepted);
 }
 
 TEST_F(DlgSetupTest, EncodingRowOutOfRangeShowsCodePage949)
 {
-    m_dlg.m_nEncoding = 7;
+    Change(m_dlg, [&](SSetup& s) { s.eEncoding = static_cast<ESourceEncoding>(7); });
     Open();
     EXPECT_EQ(m_dlg.findChild<QComboBox*>(QStringLiteral("IDC_1004"))->currentIndex(), 0);
 }
@@ -195,9 +204,9 @@ TEST_F(DlgSetupTest, OkChecksTheFieldsInOrder)
     for (const SCase& c : cases) {
         SCOPED_TRACE((c.interval + "|" + c.buffer + "|" + c.font).toStdString());
         CRecordingDlgSetup dlg;
-        dlg.m_fInterval = 1.5f;
-        dlg.m_nBufferSize = 50000;
-        dlg.m_nFontSize = 9;
+        Change(dlg, [&](SSetup& s) { s.fInterval = 1.5f; });
+        Change(dlg, [&](SSetup& s) { s.nBufferSize = 50000; });
+        Change(dlg, [&](SSetup& s) { s.nFontSize = 9; });
         dlg.show();
         dlg.findChild<QLineEdit*>("IDC_1000")->setText(c.interval);
         dlg.findChild<QLineEdit*>("IDC_1001")->setText(c.buffer);
@@ -223,9 +232,9 @@ TEST_F(DlgSetupTest, AcceptedValuesReachTheMembers)
     SetFields("1.5s", "10000", "12");
     Button("IDOK")->click();
     EXPECT_EQ(m_dlg.result(), QDialog::Accepted);
-    EXPECT_FLOAT_EQ(m_dlg.m_fInterval, 1.5f);
-    EXPECT_EQ(m_dlg.m_nBufferSize, 10000);
-    EXPECT_EQ(m_dlg.m_nFontSize, 12);
+    EXPECT_FLOAT_EQ(m_dlg.GetSetup().fInterval, 1.5f);
+    EXPECT_EQ(m_dlg.GetSetup().nBufferSize, 10000);
+    EXPECT_EQ(m_dlg.GetSetup().nFontSize, 12);
 }
 
 TEST_F(DlgSetupTest, EachOkReportsOneFieldAndLeavesLaterMembers)
@@ -234,23 +243,23 @@ TEST_F(DlgSetupTest, EachOkReportsOneFieldAndLeavesLaterMembers)
     SetFields("10.5", "2000", "");
     Button("IDOK")->click();
     EXPECT_EQ(m_dlg.m_messages, QStringList{"Please enter a number between 0.5 and 10."});
-    EXPECT_FLOAT_EQ(m_dlg.m_fInterval, 10.5f); // read, then refused
-    EXPECT_EQ(m_dlg.m_nBufferSize, 50000);     // not reached
+    EXPECT_FLOAT_EQ(m_dlg.GetSetup().fInterval, 10.5f); // read, then refused
+    EXPECT_EQ(m_dlg.GetSetup().nBufferSize, 50000);     // not reached
     EXPECT_EQ(Edit(1000)->selectedText(), QStringLiteral("10.5"));
 
     Edit(1000)->setText("3");
     Button("IDOK")->click();
     EXPECT_EQ(m_dlg.m_messages.size(), 2);
     EXPECT_EQ(m_dlg.m_messages.last(), QStringLiteral("Please enter an integer."));
-    EXPECT_EQ(m_dlg.m_nBufferSize, 2000);
+    EXPECT_EQ(m_dlg.GetSetup().nBufferSize, 2000);
     EXPECT_EQ(m_dlg.focusWidget(), Edit(1003));
     EXPECT_TRUE(m_dlg.isVisible());
 }
 
 TEST_F(DlgSetupTest, BadStoredValueIsReportedWhileOpening)
 {
-    m_dlg.m_fInterval = 20.0f;
-    m_dlg.m_nFontSize = -4; // checked only once the interval passes
+    Change(m_dlg, [&](SSetup& s) { s.fInterval = 20.0f; });
+    Change(m_dlg, [&](SSetup& s) { s.nFontSize = -4; }); // checked only once the interval passes
     Open();
     EXPECT_TRUE(m_dlg.isVisible());
     EXPECT_EQ(m_dlg.m_messages, QStringList{"Please enter a number between 0.5 and 10."});
@@ -274,7 +283,7 @@ TEST_F(DlgSetupTest, FontSizeOutOfRangeIsRefusedWithTheFocusOnIt)
     EXPECT_EQ(Edit(1003)->text(), QStringLiteral("14"));
     Button("IDOK")->click();
     EXPECT_EQ(m_dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(m_dlg.m_nFontSize, 14);
+    EXPECT_EQ(m_dlg.GetSetup().nFontSize, 14);
     EXPECT_EQ(m_dlg.m_messages.size(), 1);
 }
 
@@ -288,9 +297,9 @@ TEST_F(DlgSetupTest, CancelLeavesTheValues)
     EXPECT_EQ(m_dlg.result(), QDialog::Rejected);
     EXPECT_FALSE(m_dlg.isVisible());
     EXPECT_TRUE(m_dlg.m_messages.isEmpty());
-    EXPECT_FLOAT_EQ(m_dlg.m_fInterval, 1.5f);
-    EXPECT_EQ(m_dlg.m_nBufferSize, 50000);
-    EXPECT_EQ(m_dlg.m_nFontSize, 9);
+    EXPECT_FLOAT_EQ(m_dlg.GetSetup().fInterval, 1.5f);
+    EXPECT_EQ(m_dlg.GetSetup().nBufferSize, 50000);
+    EXPECT_EQ(m_dlg.GetSetup().nFontSize, 9);
 }
 
 TEST_F(DlgSetupTest, FaceNameChangesOnlyThroughTheUser)
@@ -299,29 +308,29 @@ TEST_F(DlgSetupTest, FaceNameChangesOnlyThroughTheUser)
     ASSERT_GE(families.size(), 2);
 
     // A face that no entry matches: nothing selected, name kept.
-    m_dlg.SetFaceName(QStringLiteral("없는글꼴"));
+    Change(m_dlg, [&](SSetup& s) { s.strFontName = QStringLiteral("없는글꼴").toStdString(); });
     Open();
     EXPECT_EQ(Combo()->currentIndex(), -1);
     Button("IDOK")->click();
-    EXPECT_EQ(m_dlg.GetFaceName(), QStringLiteral("없는글꼴"));
+    EXPECT_EQ(QString::fromStdString(m_dlg.GetSetup().strFontName), QStringLiteral("없는글꼴"));
 
     // An installed face is selected; the user's choice replaces the name.
     CRecordingDlgSetup dlg;
-    dlg.m_fInterval = 1.5f;
-    dlg.m_nBufferSize = 50000;
-    dlg.SetFaceName(families.first());
+    Change(dlg, [&](SSetup& s) { s.fInterval = 1.5f; });
+    Change(dlg, [&](SSetup& s) { s.nBufferSize = 50000; });
+    Change(dlg, [&](SSetup& s) { s.strFontName = families.first().toStdString(); });
     dlg.show();
     auto* combo = dlg.findChild<CFontPickerCombo*>("IDC_1002");
     ASSERT_GE(combo->currentIndex(), 0);
     EXPECT_TRUE(combo->currentText().startsWith(families.first(), Qt::CaseInsensitive));
-    EXPECT_EQ(dlg.GetFaceName(), families.first());
+    EXPECT_EQ(QString::fromStdString(dlg.GetSetup().strFontName), families.first());
     const int next = combo->currentIndex() + 1 < combo->count() ? combo->currentIndex() + 1 : 0;
     combo->setCurrentIndex(next); // by the program: no change of the name
-    EXPECT_EQ(dlg.GetFaceName(), families.first());
+    EXPECT_EQ(QString::fromStdString(dlg.GetSetup().strFontName), families.first());
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Up); // by the user
-    EXPECT_EQ(dlg.GetFaceName(), combo->currentText());
-    EXPECT_NE(dlg.GetFaceName(), combo->itemText(next));
+    EXPECT_EQ(QString::fromStdString(dlg.GetSetup().strFontName), combo->currentText());
+    EXPECT_NE(QString::fromStdString(dlg.GetSetup().strFontName), combo->itemText(next));
     dlg.hide();
 }
 
@@ -348,8 +357,8 @@ TEST(DlgSetupMessage, WarningBoxTitledWithTheApplicationName)
     const QString oldName = QCoreApplication::applicationName();
     QCoreApplication::setApplicationName(QStringLiteral("Skarvo"));
     CDlgSetup dlg;
-    dlg.m_fInterval = 1.5f;
-    dlg.m_nBufferSize = 50000;
+    Change(dlg, [&](SSetup& s) { s.fInterval = 1.5f; });
+    Change(dlg, [&](SSetup& s) { s.nBufferSize = 50000; });
     dlg.show();
     dlg.findChild<QLineEdit*>("IDC_1000")->setText("x");
     QString title, text;

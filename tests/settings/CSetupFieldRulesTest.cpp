@@ -1,3 +1,4 @@
+#include "CMemoryProfile.h"
 #include "settings/CSetupFieldRules.h"
 
 #include <gtest/gtest.h>
@@ -28,15 +29,15 @@ TEST(SetupFieldRules, IntervalReadingAndRange)
         {"+3", true, 3.0f, nullptr},
         {"5.", true, 5.0f, nullptr},
         {"1e1", true, 10.0f, nullptr},
-        {"0.49", true, 0.49f, R::kMsgIntervalRange},
-        {"10.5", true, 10.5f, R::kMsgIntervalRange},
-        {"-1", true, -1.0f, R::kMsgIntervalRange},
-        {"0", true, 0.0f, R::kMsgIntervalRange},
-        {".4", true, 0.4f, R::kMsgIntervalRange},
-        {"1e999", true, INFINITY, R::kMsgIntervalRange},
-        {"1e-999", true, 0.0f, R::kMsgIntervalRange},
-        {"0." + std::string(400, '0') + "5", true, 0.0f, R::kMsgIntervalRange},
-        {std::string(400, '9') + ".5", true, INFINITY, R::kMsgIntervalRange},
+        {"0.49", true, 0.49f, R::kMsgIntervalRange.c_str()},
+        {"10.5", true, 10.5f, R::kMsgIntervalRange.c_str()},
+        {"-1", true, -1.0f, R::kMsgIntervalRange.c_str()},
+        {"0", true, 0.0f, R::kMsgIntervalRange.c_str()},
+        {".4", true, 0.4f, R::kMsgIntervalRange.c_str()},
+        {"1e999", true, INFINITY, R::kMsgIntervalRange.c_str()},
+        {"1e-999", true, 0.0f, R::kMsgIntervalRange.c_str()},
+        {"0." + std::string(400, '0') + "5", true, 0.0f, R::kMsgIntervalRange.c_str()},
+        {std::string(400, '9') + ".5", true, INFINITY, R::kMsgIntervalRange.c_str()},
         {"", false, 0.0f, R::kMsgNumber},
         {"abc", false, 0.0f, R::kMsgNumber},
         {"nan", false, 0.0f, R::kMsgNumber},
@@ -60,9 +61,9 @@ TEST(SetupFieldRules, IntervalReadingAndRange)
 TEST(SetupFieldRules, RangeMessagesNameTheBounds)
 {
     EXPECT_STREQ(R::kMsgNumber, "Please enter a number.");
-    EXPECT_STREQ(R::kMsgIntervalRange, "Please enter a number between 0.5 and 10.");
+    EXPECT_EQ(R::kMsgIntervalRange, "Please enter a number between 0.5 and 10.");
     EXPECT_STREQ(R::kMsgInteger, "Please enter an integer.");
-    EXPECT_STREQ(R::kMsgBufferRange, "Please enter an integer between 1000 and 1000000.");
+    EXPECT_EQ(R::kMsgBufferRange, "Please enter an integer between 1000 and 1000000.");
 }
 
 struct SIntCase {
@@ -80,11 +81,11 @@ TEST(SetupFieldRules, BufferSizeReadingAndRange)
         {"50000", true, 50000, nullptr},
         {"50000 bytes", true, 50000, nullptr},
         {" 2000", true, 2000, nullptr},
-        {"999", true, 999, R::kMsgBufferRange},
-        {"1000001", true, 1000001, R::kMsgBufferRange},
-        {"-5000", true, -5000, R::kMsgBufferRange},
-        {"99999999999999999999", true, 2147483647, R::kMsgBufferRange}, // clamped, not wrapped
-        {"1.5", true, 1, R::kMsgBufferRange},
+        {"999", true, 999, R::kMsgBufferRange.c_str()},
+        {"1000001", true, 1000001, R::kMsgBufferRange.c_str()},
+        {"-5000", true, -5000, R::kMsgBufferRange.c_str()},
+        {"99999999999999999999", true, 2147483647, R::kMsgBufferRange.c_str()}, // clamped, not wrapped
+        {"1.5", true, 1, R::kMsgBufferRange.c_str()},
         {"", false, 0, R::kMsgInteger},
         {"abc", false, 0, R::kMsgInteger},
         {"x1000", false, 0, R::kMsgInteger},
@@ -142,9 +143,9 @@ TEST(SetupFieldRules, ReadAllStopsAtTheFirstBadField)
         {"2", "10000", "12", R::FieldNone, "", {2.0f, 10000, 12}},
         // A bad interval and a bad font size: only the interval is reported,
         // and it keeps the number it read; the later fields stay untouched.
-        {"10.5", "10000", "", R::FieldInterval, R::kMsgIntervalRange, {10.5f, 50000, 9}},
+        {"10.5", "10000", "", R::FieldInterval, R::kMsgIntervalRange.c_str(), {10.5f, 50000, 9}},
         {"x", "10000", "", R::FieldInterval, R::kMsgNumber, {1.5f, 50000, 9}},
-        {"3", "999", "12", R::FieldBufferSize, R::kMsgBufferRange, {3.0f, 999, 9}},
+        {"3", "999", "12", R::FieldBufferSize, R::kMsgBufferRange.c_str(), {3.0f, 999, 9}},
         {"3", "", "12", R::FieldBufferSize, R::kMsgInteger, {3.0f, 50000, 9}},
         {"3", "2000", "", R::FieldFontSize, R::kMsgInteger, {3.0f, 2000, 9}},
         {"3", "2000", "0", R::FieldFontSize, R::kMsgFontSizeRange.c_str(), {3.0f, 2000, 0}},
@@ -163,19 +164,23 @@ TEST(SetupFieldRules, ReadAllStopsAtTheFirstBadField)
 
 TEST(SetupFieldRules, FontSizeRangeAndItsMessageComeFromTheViewsRange)
 {
-    EXPECT_EQ(R::kMinFontSize, CTailProfile::kFontSizeMin);
-    EXPECT_EQ(R::kMaxFontSize, CTailProfile::kFontSizeMax);
+    EXPECT_EQ(R::kMinFontSize, CProfileSchema::Setup::FontSize.nMin);
+    EXPECT_EQ(R::kMaxFontSize, CProfileSchema::Setup::FontSize.nMax);
     EXPECT_EQ(R::kMsgFontSizeRange, "Please enter an integer between 1 and 500.");
     // The same wording as the read length's prompt.
     EXPECT_EQ(R::IntegerRangeMessage(R::kMinBufferSize, R::kMaxBufferSize), R::kMsgBufferRange);
     // Every size the dialog accepts, the view takes as it is.
     for (int n : {R::kMinFontSize, 9, R::kMaxFontSize}) {
         EXPECT_TRUE(R::ReadFontSize(std::to_string(n)).Ok()) << n;
-        EXPECT_EQ(CTailProfile::SanitizeFontSize(n), n);
+        CMemoryProfile profile;
+        profile.WriteInt("SETUP", "FONTSIZE", n);
+        EXPECT_EQ(CProfileSchema::Setup::FontSize.Read(profile), n);
     }
     for (int n : {R::kMinFontSize - 1, R::kMaxFontSize + 1}) {
         EXPECT_FALSE(R::ReadFontSize(std::to_string(n)).Ok()) << n;
-        EXPECT_NE(CTailProfile::SanitizeFontSize(n), n);
+        CMemoryProfile profile;
+        profile.WriteInt("SETUP", "FONTSIZE", n);
+        EXPECT_NE(CProfileSchema::Setup::FontSize.Read(profile), n);
     }
 }
 

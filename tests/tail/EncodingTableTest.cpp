@@ -177,32 +177,31 @@ TEST_F(EncodingFixture, SettingsCommandStoresTheEncodingAndReadsTheFileAgain)
     TempDir::write(logPath, kUtf8Korean);
     Open(nullptr);
     EXPECT_EQ(Shown().find("오류"), std::string::npos);
-    int seenRow = -1;
-    view->SetSetupDialogRunner([&](CDlgSetup& dlg) {
-        seenRow = dlg.m_nEncoding;
-        dlg.m_nEncoding = 2;
-        return static_cast<int>(QDialog::Accepted);
-    });
+    // The dialog shows the view's choice and returns another.
+    const auto choose = [&](ESourceEncoding eNew, ESourceEncoding& eSeen, int nResult) {
+        view->SetSetupDialogRunner([&eSeen, eNew, nResult](CDlgSetup& dlg) {
+            SSetup setup = dlg.GetSetup();
+            eSeen = setup.eEncoding;
+            setup.eEncoding = eNew;
+            dlg.SetSetup(setup);
+            return nResult;
+        });
+    };
+    ESourceEncoding eSeen = ESourceEncoding::Utf8;
+    choose(ESourceEncoding::Auto, eSeen, QDialog::Accepted);
     view->OnSetup();
-    EXPECT_EQ(seenRow, 0);
+    EXPECT_EQ(eSeen, ESourceEncoding::Cp949);
     EXPECT_EQ(profile->GetProfileString(QStringLiteral("SETUP"), QStringLiteral("ENCODING")), QStringLiteral("AUTO"));
     EXPECT_EQ(view->GetEncoding(), ESourceEncoding::Auto);
     EXPECT_EQ(view->GetEffectiveEncoding(), ESourceEncoding::Utf8);
     EXPECT_EQ(Shown(), kUtf8Korean);
 
     // Back to UTF-8 fixed, then Cancel changes nothing.
-    view->SetSetupDialogRunner([&](CDlgSetup& dlg) {
-        seenRow = dlg.m_nEncoding;
-        dlg.m_nEncoding = 1;
-        return static_cast<int>(QDialog::Accepted);
-    });
+    choose(ESourceEncoding::Utf8, eSeen, QDialog::Accepted);
     view->OnSetup();
-    EXPECT_EQ(seenRow, 2);
+    EXPECT_EQ(eSeen, ESourceEncoding::Auto);
     EXPECT_EQ(profile->GetProfileString(QStringLiteral("SETUP"), QStringLiteral("ENCODING")), QStringLiteral("UTF-8"));
-    view->SetSetupDialogRunner([&](CDlgSetup& dlg) {
-        dlg.m_nEncoding = 0;
-        return static_cast<int>(QDialog::Rejected);
-    });
+    choose(ESourceEncoding::Cp949, eSeen, QDialog::Rejected);
     view->OnSetup();
     EXPECT_EQ(view->GetEncoding(), ESourceEncoding::Utf8);
     EXPECT_EQ(Shown(), kUtf8Korean);

@@ -315,8 +315,10 @@ TEST_F(ViewFixture, SettingsCommandAppliesAndStoresTheValues)
 
     // Only the font changes: buffers, position and text stay.
     view->SetSetupDialogRunner([](CDlgSetup& dlg) {
-        dlg.SetFaceName("NanumGothicCoding");
-        dlg.m_nFontSize = 14;
+        SSetup setup = dlg.GetSetup();
+        setup.strFontName = "NanumGothicCoding";
+        setup.nFontSize = 14;
+        dlg.SetSetup(setup);
         return int(QDialog::Accepted);
     });
     view->OnCmdMsg(ID_SETUP, nullptr);
@@ -332,8 +334,10 @@ TEST_F(ViewFixture, SettingsCommandAppliesAndStoresTheValues)
 
     // A new read length and interval: new buffers, 1.005 s stored as 1004.
     view->SetSetupDialogRunner([](CDlgSetup& dlg) {
-        dlg.m_fInterval = 1.005f;
-        dlg.m_nBufferSize = 10000;
+        SSetup setup = dlg.GetSetup();
+        setup.fInterval = 1.005f;
+        setup.nBufferSize = 10000;
+        dlg.SetSetup(setup);
         return int(QDialog::Accepted);
     });
     view->OnCmdMsg(ID_SETUP, nullptr);
@@ -346,8 +350,10 @@ TEST_F(ViewFixture, SettingsCommandAppliesAndStoresTheValues)
 
     // Cancel changes nothing, not even the timer.
     view->SetSetupDialogRunner([](CDlgSetup& dlg) {
-        dlg.m_nBufferSize = 2000;
-        dlg.m_fInterval = 3.0f;
+        SSetup setup = dlg.GetSetup();
+        setup.nBufferSize = 2000;
+        setup.fInterval = 3.0f;
+        dlg.SetSetup(setup);
         return int(QDialog::Rejected);
     });
     view->OnCmdMsg(ID_SETUP, nullptr);
@@ -357,7 +363,9 @@ TEST_F(ViewFixture, SettingsCommandAppliesAndStoresTheValues)
     // A stopped view stays stopped.
     view->OnCmdMsg(ID_TAIL_STOP, nullptr);
     view->SetSetupDialogRunner([](CDlgSetup& dlg) {
-        dlg.m_fInterval = 2.0f;
+        SSetup setup = dlg.GetSetup();
+        setup.fInterval = 2.0f;
+        dlg.SetSetup(setup);
         return int(QDialog::Accepted);
     });
     view->OnCmdMsg(ID_SETUP, nullptr);

@@ -31,36 +31,4 @@ TEST(TailProfileInterval, SecondsTypedInTheDialogAreStoredTruncated)
     EXPECT_EQ(CTailProfile::PeriodMs(-1e10f), INT32_MIN);
 }
 
-TEST(TailProfileRanges, ValuesAreHeldToTheDialogRanges)
-{
-    struct Case {
-        int64_t stored;
-        int interval;
-        int bufferSize;
-        int fontSize;
-    };
-    const Case cases[] = {
-        {0, 500, 1000, 9},
-        {-1, 500, 1000, 9},
-        {1, 500, 1000, 1},
-        {9, 500, 1000, 9},
-        {500, 500, 1000, 500},
-        {501, 501, 1000, 9},
-        {1500, 1500, 1500, 9},
-        {10000, 10000, 10000, 9},
-        {10001, 10000, 10001, 9},
-        {50000, 10000, 50000, 9},
-        {1000000, 10000, 1000000, 9},
-        {1000001, 10000, 1000000, 9},
-        {4294967295, 10000, 1000000, 9}, // -1 read back as unsigned
-        {INT64_MIN, 500, 1000, 9},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored);
-        EXPECT_EQ(CTailProfile::ClampInterval(c.stored), c.interval);
-        EXPECT_EQ(CTailProfile::ClampBufferSize(c.stored), c.bufferSize);
-        EXPECT_EQ(CTailProfile::SanitizeFontSize(c.stored), c.fontSize);
-    }
-}
-
 } // namespace

@@ -1,0 +1,80 @@
+#pragma once
+
+class IProfile;
+
+#include <string>
+
+// Every profile value the program keeps, one table per section: where it is
+// stored, its default and, for numbers, the range the program holds it to.
+// The sections, entry names and stored forms are those every earlier version
+// wrote, so existing profiles read exactly as before. Nothing else in the
+// program writes a key, a default or a range of its own.
+class CProfileSchema {
+public:
+    // What a number outside its range becomes when it is read.
+    enum class EOutside {
+        Keep,    // taken as it is (the range only guides editing)
+        Clamp,   // held to the nearer end
+        Default, // garbage, not a wish: the default
+    };
+
+    struct SInt {
+        const char* pszSection;
+        const char* pszEntry;
+        int nDefault;
+        int nMin;
+        int nMax;
+        EOutside eOutside;
+
+        bool InRange(long long nValue) const { return nValue >= nMin && nValue <= nMax; }
+        // The stored value by the rule above.
+        int Read(const IProfile& profile) const;
+        bool Write(IProfile& profile, int nValue) const;
+    };
+
+    struct SText {
+        const char* pszSection;
+        const char* pszEntry;
+        const char* pszDefault;
+
+        // The stored text; absent or empty gives the default.
+        std::string Read(const IProfile& profile) const;
+        bool Write(IProfile& profile, const std::string& strValue) const;
+    };
+
+    static constexpr int kAnyInt = 0x7FFFFFFF;
+
+    // "SETUP": how each view polls, reads and draws its file.
+    struct Setup {
+        static constexpr char kSection[] = "SETUP";
+        // Milliseconds between two polls.
+        static constexpr SInt Interval{kSection, "INTERVAL", 1500, 500, 10000, EOutside::Clamp};
+        // Bytes read first and at most per poll.
+        static constexpr SInt BufferSize{kSection, "BUFFERSIZE", 50000, 1000, 1000000, EOutside::Clamp};
+        static constexpr SText FontName{kSection, "FONTNAME", "굴림체"};
+        // Points.
+        static constexpr SInt FontSize{kSection, "FONTSIZE", 9, 1, 500, EOutside::Default};
+        // "CP949", "UTF-8" or "AUTO"; anything else reads as CP949.
+        static constexpr SText Encoding{kSection, "ENCODING", "CP949"};
+    };
+
+    // "윈도우": the main window's outer rectangle and the always-on-top switch.
+    struct Window {
+        static constexpr char kSection[] = "윈도우";
+        // -1: never stored, the default placement.
+        static constexpr SInt Left{kSection, "LEFT", -1, -kAnyInt, kAnyInt, EOutside::Keep};
+        static constexpr SInt Top{kSection, "TOP", 10, -kAnyInt, kAnyInt, EOutside::Keep};
+        static constexpr SInt Right{kSection, "RIGHT", 800, -kAnyInt, kAnyInt, EOutside::Keep};
+        static constexpr SInt Bottom{kSection, "BOTTOM", 600, -kAnyInt, kAnyInt, EOutside::Keep};
+        static constexpr SInt AlwaysOnTop{kSection, "Always on Top", 0, 0, 1, EOutside::Keep};
+    };
+
+    // "상태바": the filter controls in the status bar.
+    struct StatusBar {
+        static constexpr char kSection[] = "상태바";
+        static constexpr SInt FilterCheck{kSection, "Filter check", 0, 0, 1, EOutside::Keep};
+        static constexpr SText FilterContent{kSection, "Filter content", ""};
+        // Context lines after each hit; the spin button holds it to the range.
+        static constexpr SInt FilterContentCount{kSection, "Filter content count", 0, 0, 20, EOutside::Keep};
+    };
+};
