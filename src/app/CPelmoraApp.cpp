@@ -53,8 +53,10 @@ bool CPelmoraApp::InitInstance()
     SetRegistryKey(QStringLiteral("Trovanik(주)"));
     LoadStdProfileSettings(8);
 
+    // Views are made once the main frame exists: it is their host.
     AddDocTemplate(std::make_unique<CDocTemplate>(
-        IDR_PELMORATYPE, [] { return new CPelmoraDoc; }, [] { return new CChildFrame; }, m_makeView));
+        IDR_PELMORATYPE, [] { return new CPelmoraDoc; }, [] { return new CChildFrame; },
+        [this] { return m_makeView(m_pFrame.data(), GetProfile()); }));
 
     auto* pFrame = new CMainFrame;
     if (!pFrame->LoadFrame(IDR_MAINFRAME)) {

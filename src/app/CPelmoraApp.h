@@ -9,6 +9,8 @@
 #include <memory>
 
 class CMainFrame;
+class CProfileStore;
+class ITailHost;
 class CShellOpenServer;
 class CView;
 
@@ -18,9 +20,10 @@ class CView;
 // files named on the command line.
 class CPelmoraApp : public CWinApp {
 public:
-    using ViewFactory = std::function<CView*()>;
+    // Makes the view of each opened file, with the main frame as the host of
+    // its requests and the application's profile.
+    using ViewFactory = std::function<CView*(ITailHost* pHost, CProfileStore* pProfile)>;
 
-    // makeView makes the view of each opened file.
     explicit CPelmoraApp(ViewFactory makeView);
     ~CPelmoraApp() override;
 

@@ -4,7 +4,6 @@
 #include "framework/CMDIChildWnd.h"
 #include "framework/CMessageEvent.h"
 #include "framework/CProfileStore.h"
-#include "framework/CWinApp.h"
 #include "framework/CMDIFrameWnd.h"
 #include "settings/CDlgSetup.h"
 #include "settings/CProfileSchema.h"
@@ -57,7 +56,8 @@ bool CPelmoraView::IsActiveView() const
     return pFrame->MDIGetActive() == pChild && pChild->GetActiveView() == this;
 }
 
-CPelmoraView::CPelmoraView(QWidget* pParent) : CView(pParent)
+CPelmoraView::CPelmoraView(ITailHost* pHost, CProfileStore* pProfile, QWidget* pParent)
+    : CView(pParent), m_pHost(pHost), m_pProfile(pProfile)
 {
     // The display is the only thing the user works with; the view hands its
     // focus on.
@@ -99,22 +99,6 @@ CPelmoraView::~CPelmoraView()
 {
     m_timers.KillTimer(ID_TIMER_POLL);
     m_wndLog.removeEventFilter(this);
-}
-
-ITailHost* CPelmoraView::Host() const
-{
-    if (m_pHostOverride != nullptr)
-        return m_pHostOverride;
-    CWinApp* app = AfxGetApp();
-    return app != nullptr ? dynamic_cast<ITailHost*>(app->m_pMainWnd) : nullptr;
-}
-
-CProfileStore* CPelmoraView::Profile() const
-{
-    if (m_pProfileOverride != nullptr)
-        return m_pProfileOverride;
-    CWinApp* app = AfxGetApp();
-    return app != nullptr ? app->GetProfile() : nullptr;
 }
 
 bool CPelmoraView::CreateLogDisplay()

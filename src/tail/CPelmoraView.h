@@ -25,7 +25,10 @@ class QLabel;
 class CPelmoraView : public CView, public IPreTranslateMessage {
     Q_OBJECT
 public:
-    explicit CPelmoraView(QWidget* pParent = nullptr);
+    // pHost answers the filter requests and shows the size (the main frame);
+    // pProfile holds the settings. Either may be null: then the filter is
+    // off and the size unseen, or the defaults are used.
+    explicit CPelmoraView(ITailHost* pHost = nullptr, CProfileStore* pProfile = nullptr, QWidget* pParent = nullptr);
     ~CPelmoraView() override;
 
     void OnInitialUpdate() override;
@@ -38,10 +41,9 @@ public:
     // The settings command: runs the dialog and applies what it returns.
     void OnSetup();
 
-    // The main window by default; tests and embedders may give another.
-    void SetHost(ITailHost* pHost) { m_pHostOverride = pHost; }
-    // The application's profile by default.
-    void SetProfile(CProfileStore* pProfile) { m_pProfileOverride = pProfile; }
+    // Another host or profile than the one the view was made with.
+    void SetHost(ITailHost* pHost) { m_pHost = pHost; }
+    void SetProfile(CProfileStore* pProfile) { m_pProfile = pProfile; }
     // Replaces the modal run of the settings dialog (tests answer it).
     using SetupDialogRunner = std::function<int(CDlgSetup&)>;
     void SetSetupDialogRunner(SetupDialogRunner fn) { m_fnRunSetup = std::move(fn); }
@@ -94,8 +96,8 @@ private:
         CPelmoraView& m_view;
     };
 
-    ITailHost* Host() const;
-    CProfileStore* Profile() const;
+    ITailHost* Host() const { return m_pHost; }
+    CProfileStore* Profile() const { return m_pProfile; }
     void OnTimer(int nIDEvent);
     void OnTailStart();
     void OnTailStop();
@@ -114,8 +116,8 @@ private:
     CTailReader m_reader{m_hostProxy, m_wndLog, m_fileAccess};
     CTimerTable m_timers{this};
 
-    ITailHost* m_pHostOverride = nullptr;
-    CProfileStore* m_pProfileOverride = nullptr;
+    ITailHost* m_pHost = nullptr;
+    CProfileStore* m_pProfile = nullptr;
     SetupDialogRunner m_fnRunSetup;
     QLabel* m_pFailureLabel = nullptr;
 };

@@ -32,7 +32,7 @@ protected:
     CPelmoraApp& Start(const QStringList& paths = {}, const std::function<void(CProfileStore&)>& prepare = {})
     {
         Stop();
-        m_pApp = std::make_unique<CPelmoraApp>([] { return new CRecordingView; });
+        m_pApp = std::make_unique<CPelmoraApp>([](ITailHost*, CProfileStore*) { return new CRecordingView; });
         auto store = std::make_unique<CProfileStore>(m_strIni);
         if (prepare) {
             prepare(*store);
