@@ -179,18 +179,21 @@ class Skarvo:
 
         xdotool types a character that is not on the keyboard map (every
         Korean one) by putting it on a spare key code for the moment of the
-        press and taking it off again. A program that looks the key code up
-        only after it was taken off gets no character: the press is lost, not
-        late. The read-back comes after the typed keys in the program's event
-        queue, so what it finds is final; when only such characters are
-        missing, the whole text is typed again over the selection."""
+        press, then taking it off or putting the next such character there.
+        A program that looks the key code up only after that change gets no
+        character or the next one ('timeout 류류' for 'timeout 오류'; with
+        every one lost, a selected text stays as it was): the press is lost
+        or changed, not late. The read-back comes after the typed keys in the
+        program's event queue, so what it finds is final. For a text with
+        such characters a wrong result is typed again over the selection, at
+        most three times; a text of plain ASCII keys gets one try."""
         want = text if holds is None else holds
         self.xdo("type", "--delay", "20", text)
         got = self.edit_text()
-        for _ in range(3):
+        for retyped in range(4):
             if got == want:
                 return
-            if not lost_unmapped_only(want, got or ""):
+            if retyped == 3 or all(ord(c) < 128 for c in want):
                 break
             self.key("ctrl+a")
             self.xdo("type", "--delay", "20", want)
@@ -432,18 +435,6 @@ class ReadWatch:
             self.proc.terminate()
             self.proc.wait()
         self.proc.stderr.close()
-
-
-def lost_unmapped_only(want, got):
-    """True when got is want with some characters left out, all of them
-    outside ASCII (the ones xdotool has to map onto a spare key to type)."""
-    i = 0
-    for ch in want:
-        if i < len(got) and got[i] == ch:
-            i += 1
-        elif ord(ch) < 128:
-            return False
-    return i == len(got)
 
 
 def cp949(text):
