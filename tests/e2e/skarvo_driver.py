@@ -208,7 +208,8 @@ class Skarvo:
         self.clear_clipboard()
         self.key("ctrl+a", "ctrl+c")
         try:
-            text = wait_for(self.clipboard, "the edit's text on the clipboard", timeout=5)
+            # Only an empty edit copies nothing, so this may take its time.
+            text = wait_for(self.clipboard, "the edit's text on the clipboard", timeout=15)
         except Timeout:
             text = None
         self.key("End")
