@@ -1,6 +1,9 @@
 #pragma once
 
 #include "frame/CCtrlStatusBar.h"
+#include "frame/CFilterPanes.h"
+#include "frame/CFrameMenus.h"
+#include "frame/CFramePlacement.h"
 #include "frame/CLockKeyMonitor.h"
 #include "framework/CMDIFrameWnd.h"
 #include "settings/CProfileSchema.h"
@@ -24,7 +27,9 @@ class QMenu;
 // The program's top-level window: the MDI client with the two toolbars above
 // it and the status bar below, whose left panes hold the filter controls. It
 // remembers its placement, the always-on-top switch and the filter state in
-// the profile, and answers the tail views' host requests.
+// the profile, and answers the tail views' host requests. The placement, the
+// toolbars, the menus, the filter panes and the accelerators are small parts
+// of their own; the frame holds them and forwards to them.
 class CMainFrame : public CMDIFrameWnd, public ITailHost {
     Q_OBJECT
 public:
@@ -50,20 +55,20 @@ public:
     QToolBar& GetTopmostBar() { return m_wndTopmostBar; }
     CMdiClientHook& GetMdiClientHook() { return m_wndMdiClientHook; }
     QCheckBox& GetAlwaysOnTopButton() { return m_btnAlwaysOnTop; }
-    CPaneEdit* GetFilterEdit() const { return m_pFilterEdit; }
-    CPaneButton* GetFilterCheck() const { return m_pFilterCheck; }
-    CPaneEdit* GetCountEdit() const { return m_pCountEdit; }
-    CPaneSpinButton* GetCountSpin() const { return m_pCountSpin; }
+    CPaneEdit* GetFilterEdit() const { return m_filterPanes.Edit(); }
+    CPaneButton* GetFilterCheck() const { return m_filterPanes.Check(); }
+    CPaneEdit* GetCountEdit() const { return m_filterPanes.CountEdit(); }
+    CPaneSpinButton* GetCountSpin() const { return m_filterPanes.CountSpin(); }
     CLockKeyMonitor& GetLockKeyMonitor() { return m_lockKeys; }
 
-    // The context-line counts the spin offers: the profile entry's range.
-    static constexpr int kMinContextCount = CProfileSchema::StatusBar::FilterContentCount.nMin;
-    static constexpr int kMaxContextCount = CProfileSchema::StatusBar::FilterContentCount.nMax;
+    // The context-line counts the spin offers.
+    static constexpr int kMinContextCount = CFilterPanes::kMinContextCount;
+    static constexpr int kMaxContextCount = CFilterPanes::kMaxContextCount;
     // The text-area width of the file-information pane once it shows a
     // size: the longest size text a view can report, in full.
     int GetFileInfoWidth() const;
     // The menu resource the menu bar shows: 128 without, 129 with a child.
-    int GetMenuResource() const { return m_nMenuResource; }
+    int GetMenuResource() const { return m_menus.GetResource(); }
 
     // The caption: the program's name, and the active document's title.
     QString ComposeTitle() const;
@@ -86,38 +91,25 @@ protected:
     void dropEvent(QDropEvent* pEvent) override;
 
 private:
-    bool CreateToolBars();
-    void CreateFilterControls();
-    void CreateMenus();
-    void ShowMenu(int nIDResource);
-    void FillMenu(QMenu* pMenu, int nIDResource, int nPopup);
     void ApplyTopmost(bool bOn);
     // Shows each lock-key indicator's text while its key is on.
     void OnLockKeysChanged(const CIndicatorStrings::LockKeys& keys);
-    // Whether the rectangle meets the usable area of any screen.
-    static bool IsOnSomeScreen(const QRect& rc);
     void UpdateFrameTitle();
     static CProfileStore* Profile();
 
     // event() and changeEvent() read these while the bars below are being
     // built (each child added sends the frame an event), so they come first.
-    // The stored rectangle is the outer one; the frame's decoration is only
-    // known once the window manager has framed the window.
-    bool m_bFitFrame = false;
     bool m_bDestroyed = false;
+    CFramePlacement m_placement{*this};
 
     CCtrlStatusBar m_wndStatusBar;
     QToolBar m_wndMainBar;
     QToolBar m_wndTopmostBar;
     QCheckBox m_btnAlwaysOnTop;
-    CPaneEdit* m_pFilterEdit = nullptr;
-    CPaneButton* m_pFilterCheck = nullptr;
-    CPaneEdit* m_pCountEdit = nullptr;
-    CPaneSpinButton* m_pCountSpin = nullptr;
+    CFilterPanes m_filterPanes;
     CMdiClientHook m_wndMdiClientHook;
     CLockKeyMonitor m_lockKeys;
 
-    int m_nMenuResource = 0;
-    std::map<int, std::vector<QMenu*>> m_menus; // menu resource -> its popups
+    CFrameMenus m_menus{*this};
     QMetaObject::Connection m_titleConnection;
 };
