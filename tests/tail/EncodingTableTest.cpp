@@ -40,17 +40,16 @@ struct EncodingFixture : ::testing::Test {
     CViewHarness harness;
     CPelmoraView* view = nullptr;
 
-    // Opens a view with "SETUP"/"ENCODING" as given (nullptr: absent). Each
-    // open gets a profile file of its own: Qt's settings cache reads a file
-    // again only when its size or time changed, and "CP949" and "UTF-8"
-    // written within one clock tick look the same to it.
+    // Opens a view with "SETUP"/"ENCODING" as given (nullptr: absent),
+    // written through the profile store into a profile file of this open's
+    // own.
     void Open(const char* pszStoredEncoding, ITailHost* pHost = nullptr)
     {
         confPath = dir.file("Skarvo" + std::to_string(++nOpened) + ".conf");
-        TempDir::write(confPath, pszStoredEncoding != nullptr
-                                     ? std::string("[SETUP]\nENCODING=") + pszStoredEncoding + "\n"
-                                     : std::string());
         profile = std::make_unique<CProfileStore>(QString::fromStdString(confPath));
+        if (pszStoredEncoding != nullptr)
+            profile->WriteProfileString(QStringLiteral("SETUP"), QStringLiteral("ENCODING"),
+                                        QString::fromUtf8(pszStoredEncoding));
         doc.SetPathName(QString::fromStdString(logPath));
         view = harness.Open(doc, pHost != nullptr ? pHost : &host, profile.get());
     }
@@ -134,8 +133,9 @@ TEST_F(EncodingFixture, AutomaticAcceptsACharacterCutAtTheStartOfTheTail)
     const std::string tail = text.substr(text.size() - 1000);
     ASSERT_EQ(static_cast<unsigned char>(tail[0]) & 0xC0, 0x80);
     TempDir::write(logPath, text);
-    TempDir::write(confPath, "[SETUP]\nENCODING=AUTO\nBUFFERSIZE=1000\n");
     profile = std::make_unique<CProfileStore>(QString::fromStdString(confPath));
+    profile->WriteProfileString(QStringLiteral("SETUP"), QStringLiteral("ENCODING"), QStringLiteral("AUTO"));
+    profile->WriteProfileInt(QStringLiteral("SETUP"), QStringLiteral("BUFFERSIZE"), 1000);
     doc.SetPathName(QString::fromStdString(logPath));
     view = harness.Open(doc, &host, profile.get());
     EXPECT_EQ(view->GetEffectiveEncoding(), ESourceEncoding::Utf8);

@@ -95,12 +95,13 @@ TEST_F(ViewFixture, StoredValuesOutsideTheDialogRangesAreHeldToThem)
     };
     int nRow = 0;
     for (const Row& r : rows) {
-        // A file per row: Qt's settings cache would not see a rewrite that
-        // kept the file's size and time.
+        // A profile file per row, the values written as the text a hand
+        // edit could leave.
         const std::string conf = dir.file("row" + std::to_string(++nRow) + ".conf");
-        TempDir::write(conf, std::string("[SETUP]\nINTERVAL=") + r.interval + "\nBUFFERSIZE=" + r.bufferSize +
-                                 "\nFONTSIZE=" + r.fontSize + "\n");
         profile = std::make_unique<CProfileStore>(QString::fromStdString(conf));
+        for (const auto& [entry, value] : {std::pair{"INTERVAL", r.interval}, std::pair{"BUFFERSIZE", r.bufferSize},
+                                           std::pair{"FONTSIZE", r.fontSize}})
+            profile->WriteProfileString(QStringLiteral("SETUP"), QString::fromUtf8(entry), QString::fromUtf8(value));
         CPelmoraView v;
         v.SetHost(&host);
         v.SetProfile(profile.get());
