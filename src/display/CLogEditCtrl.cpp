@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -42,6 +43,13 @@ constexpr SStyleColour kStyleColours[] = {
 
 // A new display draws what a view with no settings would.
 constexpr const char* kDefaultFace = CProfileSchema::Setup::FontName.pszDefault;
+
+// Entries of the component's cache of measured short runs (words, numbers,
+// operators: the pieces a styled log line is cut into). Log lines repeat the
+// same pieces over and over; the default of 1,024 is too few to hold them, so
+// nearly every run went to Qt's text shaping again when its line was wrapped
+// and again when it was painted.
+constexpr unsigned long kPositionCacheSize = 16384;
 constexpr int kDefaultSize = CProfileSchema::Setup::FontSize.nDefault;
 
 } // namespace
@@ -55,6 +63,7 @@ CLogEditCtrl::CLogEditCtrl(QWidget* pParent)
                 if ((nType & SC_MOD_CHANGESTYLE) != 0)
                     m_keywordFixups.OnStyleChanged(nPosition, nLength);
             });
+    m_bound.SetDropListener([this](long long nBytes) { emit textStartDropped(nBytes); });
 }
 
 CLogEditCtrl::~CLogEditCtrl() = default;
@@ -86,6 +95,7 @@ bool CLogEditCtrl::Create(QWidget* pParentWnd, const QRect& rect, int nID)
     SendScintilla(SCI_SETMARGINWIDTHN, 1ul, 16l);
     SendScintilla(SCI_SETCARETLINEVISIBLE, 1ul);
     SendScintilla(SCI_SETCARETLINEBACK, 0xFFEEE0ul);
+    SendScintilla(SCI_SETPOSITIONCACHE, kPositionCacheSize);
     show();
     return true;
 }
@@ -122,41 +132,60 @@ void CLogEditCtrl::SetText(const char* pszText)
     // every byte ever shown would be kept a second time for as long as the
     // view lives. The user's own typing stays undoable until the next reload.
     SendScintilla(SCI_SETUNDOCOLLECTION, 0ul);
-    SendScintilla(SCI_SETTEXT, static_cast<uintptr_t>(0), pszText);
+    const std::string_view text(pszText);
+    const std::size_t keep = m_bound.KeepFrom(text);
+    SendScintilla(SCI_SETTEXT, static_cast<uintptr_t>(0), pszText + keep);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1ul);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
-    GotoEndLine();
+    if (keep > 0)
+        emit textStartDropped(static_cast<long long>(keep));
+    GotoEndLine(0);
 }
 
 void CLogEditCtrl::AppendText(const char* pszText)
 {
-    const long n = SendScintilla(SCI_GETLENGTH);
-    if (pszText != nullptr) {
+    long firstNew = SendScintilla(SCI_GETLINECOUNT) - 1;
+    if (pszText != nullptr && *pszText != '\0') {
+        const std::size_t skip = m_bound.MakeRoom(pszText);
+        if (m_bound.GetDroppedTotal() != m_nDroppedAtSelectionRead || skip > 0)
+            firstNew = 0;
         // Not an undo step either (see SetText).
         SendScintilla(SCI_SETUNDOCOLLECTION, 0ul);
-        SendScintilla(SCI_INSERTTEXT, static_cast<uintptr_t>(n), pszText);
+        const std::string_view text(pszText + skip);
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
         SendScintilla(SCI_SETUNDOCOLLECTION, 1ul);
     }
-    GotoEndLine();
+    GotoEndLine(firstNew);
 }
 
-void CLogEditCtrl::GotoEndLine()
+void CLogEditCtrl::GotoEndLine(long nFirstNewLine)
 {
     // This component clamps a line past the end to the end of the text, not
     // to the start of the last line; clamp here so the last line's start is
     // where the caret lands.
     const long last = SendScintilla(SCI_GETLINECOUNT) - 1;
-    SendScintilla(SCI_GOTOLINE, static_cast<unsigned long>(std::min(kEndLine, last)));
+    m_unseen.AfterAppend(nFirstNewLine, std::min(kEndLine, last));
 }
 
 void CLogEditCtrl::GetSelectionRange(long& nStart, long& nEnd)
 {
     nStart = SendScintilla(SCI_GETSELECTIONSTART);
     nEnd = SendScintilla(SCI_GETSELECTIONEND);
+    m_nDroppedAtSelectionRead = m_bound.GetDroppedTotal();
 }
 
 void CLogEditCtrl::SetSelectionRange(long nStart, long nEnd)
 {
+    // Positions read before the start was dropped are further on than the
+    // text they marked is now; a selection that was dropped whole goes.
+    const long long dropped = m_bound.GetDroppedTotal() - m_nDroppedAtSelectionRead;
+    m_nDroppedAtSelectionRead = m_bound.GetDroppedTotal();
+    if (dropped > 0) {
+        if (nEnd - dropped <= 0 && nStart - dropped <= 0)
+            return;
+        nStart = static_cast<long>(std::max<long long>(0, nStart - dropped));
+        nEnd = static_cast<long>(std::max<long long>(0, nEnd - dropped));
+    }
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(nStart), nEnd);
 }
 
@@ -265,6 +294,7 @@ void CLogEditCtrl::paintEvent(QPaintEvent* pEvent)
     // The component reports the caret to its accessible interface while
     // painting; without a listener there is nobody to report to.
     m_accessibility.DropUnheardInterface();
+    m_unseen.BeforePaint();
     m_keywordFixups.StyleVisibleText();
     QsciScintillaBase::paintEvent(pEvent);
 }

@@ -3,7 +3,9 @@
 #include "display/CAccessibilityThrottle.h"
 #include "display/CDisplayBookmarks.h"
 #include "display/CDisplayFinder.h"
+#include "display/CDisplayTextBound.h"
 #include "display/CKeywordFixups.h"
+#include "display/CUnseenAppends.h"
 #include "framework/IPreTranslateMessage.h"
 #include "res/resource.h"
 #include "tail/ILogDisplay.h"
@@ -52,6 +54,12 @@ public:
     void SetHighlightWords(const char* pszText) override;
 
     void ClearAll();
+
+    // The most text the display holds, in bytes (0: no bound); 256 MB
+    // unless set. An append that would pass it drops the oldest whole lines
+    // first, down to about three quarters of it.
+    void SetTextBound(std::size_t nBytes) { m_bound.SetBound(nBytes); }
+    std::size_t GetTextBound() const { return m_bound.GetBound(); }
     // The face is kept as given; a face this machine lacks is drawn with an
     // installed Korean monospace face instead.
     void SetFontName(const QString& strFaceName);
@@ -77,6 +85,13 @@ public:
 
     int GetDlgCtrlID() const { return m_nID; }
 
+signals:
+    // The oldest lines were dropped to keep within the text bound; nBytes
+    // of the start (or of a text too long to show whole) are gone.
+    void textStartDropped(long long nBytes);
+
+public:
+
     // IPreTranslateMessage: Ctrl+C, Ctrl+F, F2, F3 (also with Shift), F4.
     bool PreTranslateMessage(QKeyEvent* pEvent) override;
 
@@ -92,7 +107,7 @@ protected:
 private:
     friend class CDisplayFinder;
 
-    void GotoEndLine();
+    void GotoEndLine(long nFirstNewLine);
     // Brings the focus back to the display, activating its window first.
     void TakeFocus();
 
@@ -103,4 +118,9 @@ private:
     CDisplayFinder m_finder{*this};
     CKeywordFixups m_keywordFixups{*this};
     CAccessibilityThrottle m_accessibility{*this};
+    CDisplayTextBound m_bound{*this};
+    CUnseenAppends m_unseen{*this};
+    // The bytes dropped from the start when the selection was last read:
+    // restoring it shifts it by what was dropped since.
+    long long m_nDroppedAtSelectionRead = 0;
 };
