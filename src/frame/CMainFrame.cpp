@@ -244,6 +244,11 @@ void CMainFrame::SetFileSizeText(std::string text)
     m_wndStatusBar.SetPaneText(nIndex, QString::fromStdString(text), true);
 }
 
+void CMainFrame::ShowStatusMessage(std::string text)
+{
+    m_wndStatusBar.showMessage(QString::fromStdString(text));
+}
+
 int CMainFrame::GetFileInfoWidth() const
 {
     // The largest size a view reports, every digit drawn as the widest one,

@@ -49,6 +49,7 @@ public:
     std::string GetFilterText() const override;
     int GetFilterContextCount() const override;
     void SetFileSizeText(std::string text) override;
+    void ShowStatusMessage(std::string text) override;
 
     CCtrlStatusBar& GetStatusBar() { return m_wndStatusBar; }
     QToolBar& GetMainBar() { return m_wndMainBar; }

@@ -19,6 +19,14 @@ std::string CStringTable::Load(int nID)
         return "COMBOBOX";
     case ID_PANE_COUNT_EDIT:
         return "SPIN EDIT";
+    case IDS_SAVE_SHOWN_TITLE:
+        return "표시 내용 저장";
+    case IDS_SAVE_SHOWN_REFUSED:
+        return "%1\n\n이 경로는 따라가고 있는 파일 %2 입니다. 따라가는 파일에는 저장하지 않습니다. 다른 파일 이름을 고르십시오.";
+    case IDS_SAVE_SHOWN_FAILED:
+        return "%1\n\n표시 내용을 저장하지 못했습니다: %2";
+    case IDS_SAVE_SHOWN_MENU:
+        return "표시 내용 저장(&S)...";
 
     // Commands of the tail view: no prompt, only the tooltip.
     case ID_BOOKMARK_SET:
@@ -37,6 +45,8 @@ std::string CStringTable::Load(int nID)
         return "\n시작";
     case ID_TAIL_STOP:
         return "\n중지";
+    case ID_FILE_SAVE_SHOWN:
+        return "표시된 내용을 파일로 저장합니다. 선택 영역이 있으면 그 부분만 저장합니다.\n표시 내용 저장";
 
     case AFX_IDS_APP_TITLE:
         return "Skarvo";

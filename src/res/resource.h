@@ -15,6 +15,10 @@ constexpr int IDB_TRUETYPE = 130;
 
 // Strings of our own
 constexpr int IDS_FILEINFO = 130; // "파일정보"
+constexpr int IDS_SAVE_SHOWN_TITLE = 140;   // "표시 내용 저장": the save dialog's and messages' caption
+constexpr int IDS_SAVE_SHOWN_REFUSED = 141; // a followed file was chosen
+constexpr int IDS_SAVE_SHOWN_FAILED = 142;  // the system refused the write
+constexpr int IDS_SAVE_SHOWN_MENU = 143;    // the item's text in the view's context menu
 
 // Commands of the tail view
 constexpr int ID_BOOKMARK_SET = 32771;
@@ -26,6 +30,7 @@ constexpr int ID_SETUP = 32782;
 constexpr int ID_BOOKMARK_DELETE_ALL = 32784;
 constexpr int ID_TAIL_START = 32786;
 constexpr int ID_TAIL_STOP = 32787;
+constexpr int ID_FILE_SAVE_SHOWN = 32800; // "표시 내용 저장...": the display's text to a file
 
 // Main frame
 constexpr int ID_ALWAYS_ON_TOP = 32792;

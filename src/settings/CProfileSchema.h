@@ -56,6 +56,9 @@ public:
         static constexpr SInt FontSize{kSection, "FONTSIZE", 9, 1, 500, EOutside::Default};
         // "CP949", "UTF-8" or "AUTO"; anything else reads as CP949.
         static constexpr SText Encoding{kSection, "ENCODING", "CP949"};
+        // MB of text a view holds at the most before it drops its oldest
+        // lines; 0: no bound.
+        static constexpr SInt TextBound{kSection, "TEXTBOUND", 256, 0, 1 << 20, EOutside::Clamp};
     };
 
     // "윈도우": the main window's outer rectangle and the always-on-top switch.

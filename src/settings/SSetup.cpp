@@ -19,6 +19,7 @@ SSetup SSetup::Load(const IProfile& profile)
     setup.nFontSize = Setup::FontSize.Read(profile);
     // Absent or unreadable means code page 949, as before the choice existed.
     setup.eEncoding = CSourceEncoding::FromStored(Setup::Encoding.Read(profile));
+    setup.nTextBoundMb = Setup::TextBound.Read(profile);
     return setup;
 }
 
@@ -29,4 +30,5 @@ void SSetup::Save(IProfile& profile) const
     Setup::FontName.Write(profile, strFontName);
     Setup::FontSize.Write(profile, nFontSize);
     Setup::Encoding.Write(profile, CSourceEncoding::ToStored(eEncoding));
+    Setup::TextBound.Write(profile, nTextBoundMb);
 }

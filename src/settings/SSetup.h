@@ -19,9 +19,11 @@ struct SSetup {
     std::string strFontName = CProfileSchema::Setup::FontName.pszDefault;
     int nFontSize = CProfileSchema::Setup::FontSize.nDefault;
     ESourceEncoding eEncoding = ESourceEncoding::Cp949;
+    // MB of text a view holds at the most; 0: no bound.
+    int nTextBoundMb = CProfileSchema::Setup::TextBound.nDefault;
 
     // The values of the profile, each by its rule in CProfileSchema.
     static SSetup Load(const IProfile& profile);
-    // Writes all five; INTERVAL in milliseconds by the interval arithmetic.
+    // Writes them all; INTERVAL in milliseconds by the interval arithmetic.
     void Save(IProfile& profile) const;
 };

@@ -1,5 +1,6 @@
 #include "tail/CPelmoraView.h"
 
+#include "framework/CDocTemplate.h"
 #include "framework/CDocument.h"
 #include "framework/CMDIChildWnd.h"
 #include "framework/CMessageEvent.h"
@@ -9,6 +10,7 @@
 #include "settings/CProfileSchema.h"
 #include "settings/SSetup.h"
 #include "tail/CTailProfile.h"
+#include "tail/CViewContextMenu.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -91,6 +93,8 @@ CPelmoraView::CPelmoraView(ITailHost* pHost, CProfileStore* pProfile, QWidget* p
     });
     MapCommand(ID_TAIL_START, [this] { OnTailStart(); });
     MapCommand(ID_TAIL_STOP, [this] { OnTailStop(); });
+    MapCommand(ID_FILE_SAVE_SHOWN, [this] { OnSaveShown(); });
+    MapUpdate(ID_FILE_SAVE_SHOWN, [this](CCmdUI& ui) { ui.Enable(m_bDisplayCreated); });
     MapUpdate(ID_TAIL_START, [this](CCmdUI& ui) { ui.Enable(m_bDisplayCreated && !m_bRunning); });
     MapUpdate(ID_TAIL_STOP, [this](CCmdUI& ui) { ui.Enable(m_bDisplayCreated && m_bRunning); });
 }
@@ -129,6 +133,7 @@ void CPelmoraView::OnInitialUpdate()
     m_bDisplayCreated = true;
     setFocusProxy(&m_wndLog);
     m_wndLog.installEventFilter(this);
+    new CViewContextMenu(m_wndLog, [this] { OnSaveShown(); });
     // Becoming the active window puts this file's size in the pane, even
     // when the keyboard focus stays elsewhere (in the filter edit, say).
     if (CMDIChildWnd* pChild = GetParentFrame()) {
@@ -217,6 +222,30 @@ void CPelmoraView::OnEditCopy()
     // The Copy command copies what the user selected in the display.
     if (m_bDisplayCreated)
         m_wndLog.SendScintilla(QsciScintillaBase::SCI_COPY);
+}
+
+std::vector<std::string> CPelmoraView::FollowedPaths() const
+{
+    std::vector<std::string> paths;
+    CDocument* pDoc = GetDocument();
+    if (pDoc == nullptr)
+        return paths;
+    paths.push_back(QFile::encodeName(pDoc->GetPathName()).toStdString());
+    if (CDocTemplate* pTemplate = pDoc->GetDocTemplate()) {
+        for (CDocument* pOther : pTemplate->GetDocuments()) {
+            if (pOther != pDoc)
+                paths.push_back(QFile::encodeName(pOther->GetPathName()).toStdString());
+        }
+    }
+    return paths;
+}
+
+void CPelmoraView::OnSaveShown()
+{
+    // Saved as the file is read now: an automatic view that resolved to
+    // UTF-8 writes UTF-8.
+    if (m_bDisplayCreated)
+        m_saveShown.Run(this, m_wndLog, GetEffectiveEncoding(), FollowedPaths());
 }
 
 void CPelmoraView::OnSetup()

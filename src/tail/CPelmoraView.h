@@ -5,6 +5,7 @@
 #include "framework/CView.h"
 #include "framework/IPreTranslateMessage.h"
 #include "tail/CPosixFileAccess.h"
+#include "tail/CSaveShownCommand.h"
 #include "tail/CTailReader.h"
 #include "tail/ITailHost.h"
 
@@ -47,6 +48,11 @@ public:
     // Replaces the modal run of the settings dialog (tests answer it).
     using SetupDialogRunner = std::function<int(CDlgSetup&)>;
     void SetSetupDialogRunner(SetupDialogRunner fn) { m_fnRunSetup = std::move(fn); }
+
+    // "표시 내용 저장...": tests answer its dialog and take its messages.
+    CSaveShownCommand& GetSaveShownCommand() { return m_saveShown; }
+    // The files the open windows follow: nothing is ever saved over them.
+    std::vector<std::string> FollowedPaths() const;
 
     CLogEditCtrl& GetLogCtrl() { return m_wndLog; }
     const CTailReader& GetReader() const { return m_reader; }
@@ -102,6 +108,7 @@ private:
     void OnTailStart();
     void OnTailStop();
     void OnEditCopy();
+    void OnSaveShown();
     void ShowCreateFailure();
 
     CLogEditCtrl m_wndLog;
@@ -119,5 +126,6 @@ private:
     ITailHost* m_pHost = nullptr;
     CProfileStore* m_pProfile = nullptr;
     SetupDialogRunner m_fnRunSetup;
+    CSaveShownCommand m_saveShown;
     QLabel* m_pFailureLabel = nullptr;
 };

@@ -17,4 +17,7 @@ public:
     virtual int GetFilterContextCount() const = 0;
     // Shows text in the file-information pane.
     virtual void SetFileSizeText(std::string text) = 0;
+    // Tells the user something about the view in the status bar's message
+    // pane; a host without one shows nothing.
+    virtual void ShowStatusMessage(std::string /*text*/) {}
 };

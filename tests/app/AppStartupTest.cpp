@@ -116,6 +116,7 @@ TEST_F(AppFixture, OpenedFileGetsMaximizedChildTitledWithItsFullPathAndMenu129)
                           {{"열기...\tCtrl+O(&O)", 57601},
                            {"닫기(&C)", 57602},
                            {"환경설정", 32782},
+                           {"표시 내용 저장(&S)...", 32800},
                            {"", 0},
                            {"&1 " + path, 57616},
                            {"", 0},

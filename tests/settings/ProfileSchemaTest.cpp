@@ -90,6 +90,7 @@ TEST(ProfileSchema, SetupIsStoredUnderTheKeysAndInTheFormsEveryVersionWrote)
         {"FONTNAME", "NanumGothicCoding"},
         {"FONTSIZE", "12"},
         {"ENCODING", "AUTO"},
+        {"TEXTBOUND", "256"}, // not in the dialog: kept as it was read
     };
     for (const auto& [entry, value] : stored) {
         const std::string* p = profile.Find("SETUP", entry);

@@ -12,9 +12,11 @@ class CScriptedHost : public ITailHost {
     std::string m_strFilter;
     int m_nContext = 0;
     std::vector<std::string> m_sizeTexts;
+    std::vector<std::string> m_messages;
 
     int IsFilterEnabled() const override { return m_bFilter ? 1 : 0; }
     std::string GetFilterText() const override { return m_strFilter; }
     int GetFilterContextCount() const override { return m_nContext; }
     void SetFileSizeText(std::string text) override { m_sizeTexts.push_back(std::move(text)); }
+    void ShowStatusMessage(std::string text) override { m_messages.push_back(std::move(text)); }
 };

@@ -387,3 +387,29 @@ TEST_F(ViewFixture, FocusReportsTheSizeAgain)
     EXPECT_TRUE(QTest::qWaitFor([&] { return host.m_sizeTexts.size() > before; }, 2000));
     EXPECT_EQ(host.m_sizeTexts.back(), "5 bytes");
 }
+
+TEST_F(ViewFixture, AViewKeepsWithinItsTextBoundAndSaysWhenItDropsLines)
+{
+    // One MB at the most; 300 lines of 10 KB grow past it while followed.
+    profile->WriteProfileInt("SETUP", "TEXTBOUND", 1);
+    const std::string line(10239, 'x');
+    TempDir::write(logPath, "first\n");
+    Open();
+    EXPECT_TRUE(host.m_messages.empty());
+    std::string written = "first\n";
+    for (int i = 0; i < 300; ++i) {
+        const std::string one = std::to_string(i) + line.substr(std::to_string(i).size()) + "\n";
+        TempDir::append(logPath, one);
+        written += one;
+        view->PollTail();
+    }
+    const std::string shown = Shown();
+    EXPECT_LE(shown.size(), 1u << 20);
+    EXPECT_GE(shown.size(), (1u << 20) / 2);
+    // What stays is the file's end, from a line start.
+    ASSERT_LE(shown.size(), written.size());
+    EXPECT_EQ(shown, written.substr(written.size() - shown.size()));
+    EXPECT_EQ(written[written.size() - shown.size() - 1], '\n');
+    ASSERT_FALSE(host.m_messages.empty());
+    EXPECT_EQ(host.m_messages.back(), "표시 한도 1 MB를 넘어 앞부분의 오래된 줄을 지웠습니다.");
+}

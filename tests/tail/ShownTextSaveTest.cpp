@@ -1,0 +1,188 @@
+#include "TempDir.h"
+
+#include "tail/CCp949Decoder.h"
+#include "tail/CShownTextSave.h"
+#include "tail/CUtf8Decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using EResult = CShownTextSave::EResult;
+
+// The names in a folder, to see that nothing was left behind.
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Runs body in a child process and returns its exit code; 0 is a pass.
+// bUnprivileged drops the powers of the super-user first (the tests may run
+// as root, whom folder permissions do not stop).
+int RunInChild(const std::function<int()>& body, bool bUnprivileged)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (bUnprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(90);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+const std::string kKorean = "2026-12-17 05:46:08 오류: 접속이 끊어졌습니다 (서버 3)\n정보 다시 연결함\n";
+
+} // namespace
+
+TEST(ShownTextSave, Cp949RoundTrip)
+{
+    TempDir dir;
+    // The followed file's bytes, as the display got them, saved again.
+    const std::string fileBytes = CCp949Decoder().Encode(kKorean);
+    ASSERT_NE(fileBytes, kKorean);
+    const std::string shown = CCp949Decoder().DecodeAll(fileBytes);
+    const std::string path = dir.file("saved.log");
+    const auto outcome = CShownTextSave::Save(path, CShownTextSave::Encode(shown, ESourceEncoding::Cp949), {});
+    ASSERT_EQ(outcome.eResult, EResult::Saved) << outcome.nErrno;
+    EXPECT_EQ(TempDir::read(path), fileBytes);
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"saved.log"});
+}
+
+TEST(ShownTextSave, Utf8RoundTrip)
+{
+    TempDir dir;
+    const std::string shown = CUtf8Decoder().DecodeAll(kKorean);
+    const std::string path = dir.file("saved.log");
+    const auto outcome = CShownTextSave::Save(path, CShownTextSave::Encode(shown, ESourceEncoding::Utf8), {});
+    ASSERT_EQ(outcome.eResult, EResult::Saved) << outcome.nErrno;
+    EXPECT_EQ(TempDir::read(path), kKorean);
+}
+
+TEST(ShownTextSave, CharactersCodePage949LacksBecomeQuestionMarks)
+{
+    // A smiling face, which code page 949 has no bytes for.
+    EXPECT_EQ(CShownTextSave::Encode("a\xF0\x9F\x98\x80z", ESourceEncoding::Cp949), "a?z");
+    EXPECT_EQ(CShownTextSave::Encode("a\xF0\x9F\x98\x80z", ESourceEncoding::Utf8), "a\xF0\x9F\x98\x80z");
+}
+
+TEST(ShownTextSave, AnExistingFileIsReplacedWhole)
+{
+    TempDir dir;
+    const std::string path = dir.file("saved.log");
+    TempDir::write(path, std::string(10000, 'o'));
+    ASSERT_EQ(CShownTextSave::Save(path, "new\n", {}).eResult, EResult::Saved);
+    EXPECT_EQ(TempDir::read(path), "new\n");
+}
+
+TEST(ShownTextSave, TheFollowedFileAndEveryPathToItAreRefused)
+{
+    TempDir dir;
+    const std::string followed = dir.file("app.log");
+    TempDir::write(followed, "followed bytes\n");
+    fs::create_directory(dir.file("sub"));
+    fs::create_symlink(followed, dir.file("link.log"));
+    fs::create_hard_link(followed, dir.file("hard.log"));
+    fs::create_directory_symlink(dir.path(), dir.file("sub/up"));
+
+    const std::string paths[] = {
+        followed,
+        dir.file("link.log"),
+        dir.file("hard.log"),
+        dir.file("sub/../app.log"),
+        dir.file("sub/up/app.log"),
+        dir.file("./app.log"),
+    };
+    for (const std::string& path : paths) {
+        const auto outcome = CShownTextSave::Save(path, "overwritten\n", {dir.file("other.log"), followed});
+        EXPECT_EQ(outcome.eResult, EResult::RefusedFollowed) << path;
+        EXPECT_EQ(outcome.strFollowed, followed) << path;
+    }
+    EXPECT_EQ(TempDir::read(followed), "followed bytes\n");
+    EXPECT_TRUE(fs::is_symlink(dir.file("link.log")));
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"app.log", "hard.log", "link.log", "sub"}));
+}
+
+TEST(ShownTextSave, AMissingFollowedFileIsRefusedByItsPlace)
+{
+    // The followed file is gone for now; it will be back, and saving there
+    // would make the program write what it follows.
+    TempDir dir;
+    const std::string followed = dir.file("app.log");
+    fs::create_symlink(followed, dir.file("dangling.log"));
+    EXPECT_EQ(CShownTextSave::Save(followed, "x", {followed}).eResult, EResult::RefusedFollowed);
+    EXPECT_EQ(CShownTextSave::Save(dir.file("dangling.log"), "x", {followed}).eResult, EResult::RefusedFollowed);
+    EXPECT_FALSE(fs::exists(followed));
+}
+
+TEST(ShownTextSave, OtherFilesBesideTheFollowedOneAreWritten)
+{
+    TempDir dir;
+    const std::string followed = dir.file("app.log");
+    TempDir::write(followed, "followed\n");
+    TempDir::write(dir.file("copy.log"), "followed\n"); // same bytes, another file
+    EXPECT_EQ(CShownTextSave::Save(dir.file("copy.log"), "a", {followed}).eResult, EResult::Saved);
+    EXPECT_EQ(CShownTextSave::Save(dir.file("app.log.saved"), "b", {followed}).eResult, EResult::Saved);
+    EXPECT_EQ(TempDir::read(followed), "followed\n");
+    EXPECT_EQ(TempDir::read(dir.file("copy.log")), "a");
+}
+
+TEST(ShownTextSave, AReadOnlyFolderReportsTheErrorAndLeavesNothing)
+{
+    TempDir dir;
+    const std::string folder = dir.file("locked");
+    fs::create_directory(folder);
+    // Root's folders let the unprivileged child look in, not write.
+    ::chmod(dir.path().c_str(), 0755);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    }
+    ::chmod(folder.c_str(), 0555);
+    const int code = RunInChild([&] {
+        const auto outcome = CShownTextSave::Save(folder + "/saved.log", "text\n", {});
+        if (outcome.eResult != EResult::Failed)
+            return 1;
+        if (outcome.nErrno != EACCES)
+            return 2;
+        return Names(folder).empty() ? 0 : 3;
+    }, true);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(Names(folder).empty());
+}
+
+TEST(ShownTextSave, AWriteCutShortLeavesNeitherAPartialFileNorAChangedOldOne)
+{
+    // The file-size limit stops the write half-way, for root as for anyone.
+    TempDir dir;
+    const std::string path = dir.file("saved.log");
+    TempDir::write(path, "the old text\n");
+    const int code = RunInChild([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const auto outcome = CShownTextSave::Save(path, std::string(100000, 'z'), {});
+        if (outcome.eResult != EResult::Failed)
+            return 1;
+        return outcome.nErrno == EFBIG ? 0 : 2;
+    }, false);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(TempDir::read(path), "the old text\n");
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"saved.log"});
+}
