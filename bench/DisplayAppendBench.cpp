@@ -11,8 +11,8 @@
 #include "CLogText.h"
 #include "CProcessStats.h"
 #include "CStopwatch.h"
-#include "tail/CFileEncoding.h"
 #include "display/CLogEditCtrl.h"
+#include "tail/CFileEncoding.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -90,7 +90,8 @@ double FloorSecondsPerMB(const std::vector<std::string>& utf8Chunks, double mb, 
                                block.c_str());
         CStopwatch sw;
         for (const auto& c : utf8Chunks)
-            bare.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(c.size()), c.c_str());
+            bare.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(c.size()),
+                               c.c_str());
         best = std::min(best, sw.Seconds());
     }
     return best / mb;
@@ -232,8 +233,8 @@ int main(int argc, char** argv)
         const double cpu = (CProcessStats::CpuSeconds() - cpu0) / mb;
         filled += static_cast<size_t>(mb * (1 << 20));
         line += kChunksPerRun * kChunk / 100;
-        std::printf("  %5zu MB %12.2f %12.2f %8.1f %14.2f\n", static_cast<size_t>(mbHeld), secs * 1e3, floor * 1e3,
-                    secs / floor, cpu * 1e3);
+        std::printf("  %5zu MB %12.2f %12.2f %8.1f %14.2f\n", static_cast<size_t>(mbHeld), secs * 1e3,
+                    floor * 1e3, secs / floor, cpu * 1e3);
     }
     const long rssEnd = CProcessStats::ResidentBytes();
     const double grownMB = static_cast<double>(filled - (1u << 20)) / (1 << 20);

@@ -5,8 +5,8 @@
 
 #include "CLogText.h"
 #include "CStopwatch.h"
-#include "tail/CCp949Decoder.h"
 #include "display/CLogEditCtrl.h"
+#include "tail/CCp949Decoder.h"
 
 #include <QApplication>
 #include <QRect>
@@ -45,7 +45,8 @@ int main(int argc, char** argv)
     ctrl.AppendText(("last line " + utf8Needle + "\n").c_str());
 
     const long length = ctrl.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    const auto* text = reinterpret_cast<const char*>(ctrl.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    const auto* text =
+        reinterpret_cast<const char*>(ctrl.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
     const char* expected = static_cast<const char*>(
         memmem(text, static_cast<size_t>(length), utf8Needle.data(), utf8Needle.size()));
 

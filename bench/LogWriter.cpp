@@ -97,7 +97,8 @@ int main(int argc, char** argv)
     if (mode == "make" && argc == 4)
         return Make(argv[2], std::strtoull(argv[3], nullptr, 10));
     if (mode == "follow" && argc >= 5)
-        return Follow(std::atof(argv[2]), std::atoi(argv[3]), std::vector<const char*>(argv + 4, argv + argc));
+        return Follow(std::atof(argv[2]), std::atoi(argv[3]),
+                      std::vector<const char*>(argv + 4, argv + argc));
     std::fprintf(stderr, "usage: %s make FILE BYTES | follow SECONDS LINES_PER_SECOND FILE...\n", argv[0]);
     return 2;
 }

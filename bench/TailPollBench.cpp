@@ -133,7 +133,8 @@ int main()
         bestGrowTick = std::min(bestGrowTick, BatchSeconds(growTick, kGrowReps));
     }
     close(writer);
-    const bool grewAll = reader.GetReadPos() == growStart + 15 * 2 * kGrowReps * static_cast<int64_t>(grow.size());
+    const bool grewAll =
+        reader.GetReadPos() == growStart + 15 * 2 * kGrowReps * static_cast<int64_t>(grow.size());
     std::remove(path.c_str());
 
     std::printf("Poll tick on an unchanged 50,000-byte file (best of 15 batches of %d)\n", kReps);

@@ -5,6 +5,6 @@
 // "Skarvo 정보": the program's icon, name, version and maker.
 class CAboutDlg : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit CAboutDlg(QWidget* pParent = nullptr);
 };

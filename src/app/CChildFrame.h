@@ -5,7 +5,7 @@
 // The child window of a followed file. It always comes up maximized.
 class CChildFrame : public CMDIChildWnd {
     Q_OBJECT
-public:
+  public:
     explicit CChildFrame(QWidget* pParent = nullptr);
     ~CChildFrame() override;
 

@@ -17,7 +17,7 @@
 // and nothing after the last path. Whatever breaks a rule is refused whole,
 // so a stray or hostile client can only get its connection dropped.
 class COpenRequest {
-public:
+  public:
     static constexpr std::string_view kMagic = "SKARVO-OPEN 1\n";
     static constexpr std::uint32_t kMaxPaths = 256;
     static constexpr std::uint32_t kMaxPathLength = 4096;

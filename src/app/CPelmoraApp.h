@@ -19,7 +19,7 @@ class CView;
 // view), makes the main frame, takes the shell's open requests and opens the
 // files named on the command line.
 class CPelmoraApp : public CWinApp {
-public:
+  public:
     // Makes the view of each opened file, with the main frame as the host of
     // its requests and the application's profile.
     using ViewFactory = std::function<CView*(ITailHost* pHost, CProfileStore* pProfile)>;
@@ -31,7 +31,11 @@ public:
     int ExitInstance() override;
 
     // The files to open at start; by default the program's arguments.
-    void SetCommandLine(const QStringList& paths) { m_arrCommandLine = paths; m_bCommandLineSet = true; }
+    void SetCommandLine(const QStringList& paths)
+    {
+        m_arrCommandLine = paths;
+        m_bCommandLineSet = true;
+    }
     // True when the files named at start went to the running instance, and
     // this start has nothing more to do.
     bool HandedOver() const { return m_bHandedOver; }
@@ -41,10 +45,10 @@ public:
     // Opens files one after another, as the shell asks for them.
     void OpenFiles(const QStringList& paths);
 
-protected:
+  protected:
     void OnAppAbout();
 
-private:
+  private:
     QStringList CommandLinePaths() const;
 
     ViewFactory m_makeView;

@@ -6,7 +6,7 @@
 // and nothing is ever written, so it is never modified.
 class CPelmoraDoc : public CDocument {
     Q_OBJECT
-public:
+  public:
     CPelmoraDoc();
     ~CPelmoraDoc() override;
 

@@ -5,7 +5,7 @@
 
 // The second start's end of the shell's open requests.
 class CShellOpenClient {
-public:
+  public:
     // Hands the paths (made absolute against the current folder) to the
     // instance listening at strServerPath. True only when that instance
     // confirmed the request; false when none listens, the socket is stale,

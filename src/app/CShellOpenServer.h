@@ -13,7 +13,7 @@ class QLocalSocket;
 // else, or a client that stalls, is dropped.
 class CShellOpenServer : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit CShellOpenServer(QObject* parent = nullptr);
     ~CShellOpenServer() override;
 
@@ -33,10 +33,10 @@ public:
     // the followed files, and this server's own accept).
     static constexpr int kMaxClients = 32;
 
-signals:
+  signals:
     void openRequested(const QStringList& paths);
 
-private:
+  private:
     void OnNewConnection();
     void OnReadyRead(QLocalSocket* pSocket);
 

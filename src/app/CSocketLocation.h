@@ -7,7 +7,7 @@
 // of that user's alone, and every connection is checked again by the peer's
 // credentials.
 class CSocketLocation {
-public:
+  public:
     // The socket's path: in $XDG_RUNTIME_DIR when that is a private folder of
     // this user, otherwise in /tmp/skarvo-<uid>, made with mode 0700. Empty
     // when neither can be had safely (then the program does without).

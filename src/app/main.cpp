@@ -7,7 +7,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("kr.trovanik.Skarvo"));
-    CPelmoraApp theApp([](ITailHost* pHost, CProfileStore* pProfile) { return new CPelmoraView(pHost, pProfile); });
+    CPelmoraApp theApp(
+        [](ITailHost* pHost, CProfileStore* pProfile) { return new CPelmoraView(pHost, pProfile); });
     if (!theApp.InitInstance())
         return theApp.HandedOver() ? 0 : 1;
     const int nResult = QApplication::exec();

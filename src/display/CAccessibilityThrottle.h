@@ -12,7 +12,7 @@ class QsciScintillaBase;
 // asks for no text notices, and it lets go of the accessible interface before
 // painting; Qt makes a new one whenever one is asked for.
 class CAccessibilityThrottle : public QAccessible::ActivationObserver {
-public:
+  public:
     explicit CAccessibilityThrottle(QsciScintillaBase& sci);
     ~CAccessibilityThrottle() override;
     CAccessibilityThrottle(const CAccessibilityThrottle&) = delete;
@@ -23,6 +23,6 @@ public:
     // Before painting: no interface for nobody to hear.
     void DropUnheardInterface();
 
-private:
+  private:
     QsciScintillaBase& m_sci;
 };

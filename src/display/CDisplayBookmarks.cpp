@@ -17,7 +17,8 @@ void CDisplayBookmarks::Add(int nLine)
 
 void CDisplayBookmarks::Delete(int nLine)
 {
-    const long bits = m_sci.SendScintilla(QsciScintillaBase::SCI_MARKERGET, static_cast<unsigned long>(nLine - 1));
+    const long bits =
+        m_sci.SendScintilla(QsciScintillaBase::SCI_MARKERGET, static_cast<unsigned long>(nLine - 1));
     if ((bits & kBookmarkMask) != 0)
         m_sci.SendScintilla(QsciScintillaBase::SCI_MARKERDELETE, static_cast<unsigned long>(nLine - 1),
                             static_cast<long>(kBookmarkMarker));
@@ -41,16 +42,18 @@ int CDisplayBookmarks::CaretLine() const
 
 void CDisplayBookmarks::GotoNext()
 {
-    const long found = m_sci.SendScintilla(QsciScintillaBase::SCI_MARKERNEXT,
-                                           static_cast<unsigned long>(CaretLine0() + 1), static_cast<long>(kBookmarkMask));
+    const long found =
+        m_sci.SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, static_cast<unsigned long>(CaretLine0() + 1),
+                            static_cast<long>(kBookmarkMask));
     if (found >= 0)
         m_sci.SendScintilla(QsciScintillaBase::SCI_GOTOLINE, static_cast<unsigned long>(found));
 }
 
 void CDisplayBookmarks::GotoPrev()
 {
-    const long found = m_sci.SendScintilla(QsciScintillaBase::SCI_MARKERPREVIOUS,
-                                           static_cast<unsigned long>(CaretLine0() - 1), static_cast<long>(kBookmarkMask));
+    const long found =
+        m_sci.SendScintilla(QsciScintillaBase::SCI_MARKERPREVIOUS,
+                            static_cast<unsigned long>(CaretLine0() - 1), static_cast<long>(kBookmarkMask));
     if (found >= 0)
         m_sci.SendScintilla(QsciScintillaBase::SCI_GOTOLINE, static_cast<unsigned long>(found));
 }

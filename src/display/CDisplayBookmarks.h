@@ -5,7 +5,7 @@ class QsciScintillaBase;
 // Bookmarks of a display: marker 0 on its lines. Lines count from 1, as the
 // display's callers count them.
 class CDisplayBookmarks {
-public:
+  public:
     explicit CDisplayBookmarks(QsciScintillaBase& sci) : m_sci(sci) {}
 
     void Add(int nLine);
@@ -18,7 +18,7 @@ public:
     void GotoPrev();
     int CaretLine() const;
 
-private:
+  private:
     long CaretLine0() const;
 
     QsciScintillaBase& m_sci;

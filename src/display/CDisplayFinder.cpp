@@ -24,14 +24,14 @@ bool CDisplayFinder::FindNext(const char* pszText)
     using Sci = QsciScintillaBase;
     STextToFind request{};
     request.lpstrText = pszText;
-    const long found = CFindWrap::Find(
-        m_ctrl.SendScintilla(Sci::SCI_GETCURRENTPOS), m_ctrl.SendScintilla(Sci::SCI_GETLENGTH),
-        [&](long nFrom, long nTo) {
-            request.cpMin = nFrom;
-            request.cpMax = nTo;
-            return m_ctrl.SendScintilla(Sci::SCI_FINDTEXT, static_cast<unsigned long>(m_nSearchFlags),
-                                        static_cast<void*>(&request));
-        });
+    const long found = CFindWrap::Find(m_ctrl.SendScintilla(Sci::SCI_GETCURRENTPOS),
+                                       m_ctrl.SendScintilla(Sci::SCI_GETLENGTH), [&](long nFrom, long nTo) {
+                                           request.cpMin = nFrom;
+                                           request.cpMax = nTo;
+                                           return m_ctrl.SendScintilla(
+                                               Sci::SCI_FINDTEXT, static_cast<unsigned long>(m_nSearchFlags),
+                                               static_cast<void*>(&request));
+                                       });
     if (found < 0)
         return false;
     m_ctrl.TakeFocus();

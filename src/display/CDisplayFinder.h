@@ -9,7 +9,7 @@ class CLogEditCtrl;
 // Find for a display: the find dialog (Ctrl+F), find-next (F3) and the last
 // text searched for. Searching is not case-sensitive and wraps (CFindWrap).
 class CDisplayFinder {
-public:
+  public:
     // Runs the find dialog modally and returns its result code.
     using DialogRunner = std::function<int(CDlgFind&)>;
 
@@ -24,7 +24,7 @@ public:
     const std::string& GetLastSearchText() const { return m_strLastSearch; }
     void SetDialogRunner(DialogRunner fnRunner) { m_fnRunDialog = std::move(fnRunner); }
 
-private:
+  private:
     CLogEditCtrl& m_ctrl;
     int m_nSearchFlags = 0;
     std::string m_strLastSearch;

@@ -7,7 +7,7 @@ class QKeyEvent;
 // bookmark. Ctrl+C and Ctrl+F go by physical key too, so a non-Latin layout
 // or an input method does not take them away.
 class CDisplayKeys {
-public:
+  public:
     enum class EAction { None, Copy, Find, PrevBookmark, FindNext, NextBookmark };
     static EAction Classify(const QKeyEvent* pEvent);
 };

@@ -55,7 +55,8 @@ std::size_t CDisplayTextBound::MakeRoom(std::string_view incoming)
     const long line = m_sci.SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(cut));
     long pos = m_sci.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
     if (pos < cut) {
-        const long next = m_sci.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
+        const long next =
+            m_sci.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
         pos = next < 0 ? length : next;
     }
     DropTo(pos);

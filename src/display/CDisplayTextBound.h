@@ -14,7 +14,7 @@ class QsciScintillaBase;
 // selection are carried by the component with the text they mark; those on
 // dropped lines go with them.
 class CDisplayTextBound {
-public:
+  public:
     // 256 MB of text; 0 means no bound.
     static constexpr std::size_t kDefaultBound = std::size_t{256} << 20;
     // Told the number of bytes dropped from the start.
@@ -40,7 +40,7 @@ public:
     // whole line of its last three quarters of the bound.
     std::size_t KeepFrom(std::string_view text) const;
 
-private:
+  private:
     std::size_t Target() const { return m_nBound / 4 * 3; }
     void DropTo(long nPos);
     void Report(long long nBytes);

@@ -12,8 +12,8 @@ constexpr int kIdOk = 1; // the framework's OK button id
 }
 
 CDlgFind::CDlgFind(QWidget* pParent)
-    : QDialog(pParent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint)
+    : QDialog(pParent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QString::number(IDD_FIND));
     setWindowTitle(QStringLiteral("Find"));

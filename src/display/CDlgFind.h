@@ -11,7 +11,7 @@ class QPushButton;
 // m_strFindText before the dialog runs and reads it after it was accepted.
 class CDlgFind : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit CDlgFind(QWidget* pParent = nullptr);
 
     QString m_strFindText;
@@ -22,10 +22,10 @@ public:
     // Takes the edit's text into m_strFindText and closes with Accepted.
     void accept() override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* pEvent) override;
 
-private:
+  private:
     // bSave: edit -> member; otherwise member -> edit.
     void UpdateData(bool bSave);
 

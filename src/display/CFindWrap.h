@@ -7,7 +7,7 @@
 // counts too). The search itself is handed in: it takes the range [from, to)
 // and gives the position of the first match in it, or -1.
 class CFindWrap {
-public:
+  public:
     using Search = std::function<long(long nFrom, long nTo)>;
     // The position of the match the rule finds, or -1 when the text holds
     // none.

@@ -12,8 +12,8 @@ void CFontSubstitution::SubstituteMissingFace(const QString& strFaceName)
         return;
     // Windows' Korean fixed faces are usually absent elsewhere; a Korean
     // monospace face keeps the columns and the Hangul.
-    static const char* const kPreferred[] = {"NanumGothicCoding", "D2Coding", "Noto Sans Mono CJK KR",
-                                             "Noto Sans Mono CJK", "UnDotum", "Baekmuk Gulim"};
+    static const char* const kPreferred[] = {"NanumGothicCoding",  "D2Coding", "Noto Sans Mono CJK KR",
+                                             "Noto Sans Mono CJK", "UnDotum",  "Baekmuk Gulim"};
     for (const char* pszFace : kPreferred) {
         const QString face = QString::fromUtf8(pszFace);
         if (QFontDatabase::hasFamily(face)) {

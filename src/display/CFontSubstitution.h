@@ -7,6 +7,6 @@ class QString;
 // face this machine lacks is drawn with an installed Korean face instead,
 // monospace where there is one, so the columns and the Hangul stay.
 class CFontSubstitution {
-public:
+  public:
     static void SubstituteMissingFace(const QString& strFaceName);
 };

@@ -55,7 +55,8 @@ void CKeywordFixups::Apply()
         return;
     // Whole lines, so no identifier is judged by a piece of it.
     auto lineOf = [this](long pos) {
-        return static_cast<unsigned long>(m_sci.SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
+        return static_cast<unsigned long>(
+            m_sci.SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos)));
     };
     from = m_sci.SendScintilla(Sci::SCI_POSITIONFROMLINE, lineOf(from));
     to = std::min(endStyled, m_sci.SendScintilla(Sci::SCI_GETLINEENDPOSITION, lineOf(to)));
@@ -79,7 +80,8 @@ void CKeywordFixups::Apply()
     m_bFixing = true;
     for (const auto& run : runs) {
         const long style = (run.nStyle & kInactiveFlag) | kStyleHighlight;
-        m_sci.SendScintilla(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(from + static_cast<long>(run.nStart)), 0l);
+        m_sci.SendScintilla(Sci::SCI_STARTSTYLING,
+                            static_cast<unsigned long>(from + static_cast<long>(run.nStart)), 0l);
         m_sci.SendScintilla(Sci::SCI_SETSTYLING, static_cast<unsigned long>(run.nLength), style);
     }
     // Styling moved the lexer's mark back; put it where the lexer left it.
@@ -98,8 +100,9 @@ void CKeywordFixups::StyleVisibleText()
     const long lines = m_sci.SendScintilla(Sci::SCI_LINESONSCREEN);
     const long lastDocLine =
         m_sci.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(first + lines + 1));
-    const long end = std::min(m_sci.SendScintilla(Sci::SCI_GETLENGTH),
-                              m_sci.SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lastDocLine)));
+    const long end =
+        std::min(m_sci.SendScintilla(Sci::SCI_GETLENGTH),
+                 m_sci.SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lastDocLine)));
     const long endStyled = m_sci.SendScintilla(Sci::SCI_GETENDSTYLED);
     if (endStyled < end)
         m_sci.SendScintilla(Sci::SCI_COLOURISE, static_cast<unsigned long>(endStyled), end);

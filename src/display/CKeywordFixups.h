@@ -11,7 +11,7 @@ class QsciScintillaBase;
 // watches what the lexer styles and gives the keyword style to the highlight
 // words it missed, in whole identifiers only.
 class CKeywordFixups {
-public:
+  public:
     explicit CKeywordFixups(QsciScintillaBase& sci) : m_sci(sci) {}
 
     // Space-separated UTF-8 words, as the display got them.
@@ -25,7 +25,7 @@ public:
     // keyword is ever seen.
     void StyleVisibleText();
 
-private:
+  private:
     void Apply();
 
     QsciScintillaBase& m_sci;

@@ -13,7 +13,7 @@
 // word, so the display can give them the keyword style itself. Words are
 // compared with case, as the lexer does.
 class CKeywordRunFinder {
-public:
+  public:
     struct SRun {
         std::size_t nStart;
         std::size_t nLength;
@@ -28,9 +28,9 @@ public:
     // whose style, without the bits of nFlagMask, is nIdentifierStyle. Runs
     // touching the ends of text are only judged whole if the caller cut text
     // at line boundaries, which is what it does.
-    std::vector<SRun> Find(std::string_view text, const unsigned char* styles,
-                           unsigned char nIdentifierStyle, unsigned char nFlagMask) const;
+    std::vector<SRun> Find(std::string_view text, const unsigned char* styles, unsigned char nIdentifierStyle,
+                           unsigned char nFlagMask) const;
 
-private:
+  private:
     std::set<std::string, std::less<>> m_setWords;
 };

@@ -54,8 +54,7 @@ constexpr int kDefaultSize = CProfileSchema::Setup::FontSize.nDefault;
 
 } // namespace
 
-CLogEditCtrl::CLogEditCtrl(QWidget* pParent)
-    : QsciScintillaBase(pParent)
+CLogEditCtrl::CLogEditCtrl(QWidget* pParent) : QsciScintillaBase(pParent)
 {
     setAccessibleName(QStringLiteral("로그 표시"));
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
@@ -108,7 +107,8 @@ void CLogEditCtrl::SetupStyles()
     SendScintilla(SCI_AUTOCSETMAXHEIGHT, 8ul);
     SendScintilla(SCI_STYLESETFORE, static_cast<unsigned long>(STYLE_DEFAULT), 0x000000l);
     SendScintilla(SCI_STYLESETBACK, static_cast<unsigned long>(STYLE_DEFAULT), static_cast<long>(kWhite));
-    SendScintilla(SCI_STYLESETSIZE, static_cast<unsigned long>(STYLE_DEFAULT), static_cast<long>(kDefaultSize));
+    SendScintilla(SCI_STYLESETSIZE, static_cast<unsigned long>(STYLE_DEFAULT),
+                  static_cast<long>(kDefaultSize));
     SubstituteMissingFace(QString::fromUtf8(kDefaultFace));
     SendScintilla(SCI_STYLESETFONT, static_cast<uintptr_t>(STYLE_DEFAULT), kDefaultFace);
     for (const SStyleColour* p = kStyleColours; p->nStyle != -1; ++p) {

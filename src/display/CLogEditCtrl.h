@@ -31,7 +31,7 @@ class QRect;
 // the font substitution. Their operations stay here as one-line forwards.
 class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTranslateMessage {
     Q_OBJECT
-public:
+  public:
     // Runs the find dialog modally and returns its result code.
     using FindDialogRunner = CDisplayFinder::DialogRunner;
 
@@ -85,13 +85,12 @@ public:
 
     int GetDlgCtrlID() const { return m_nID; }
 
-signals:
+  signals:
     // The oldest lines were dropped to keep within the text bound; nBytes
     // of the start (or of a text too long to show whole) are gone.
     void textStartDropped(long long nBytes);
 
-public:
-
+  public:
     // IPreTranslateMessage: Ctrl+C, Ctrl+F, F2, F3 (also with Shift), F4.
     bool PreTranslateMessage(QKeyEvent* pEvent) override;
 
@@ -99,12 +98,12 @@ public:
     // monospace face, for drawing only.
     static void SubstituteMissingFace(const QString& strFaceName);
 
-protected:
+  protected:
     void SetupStyles();
     void paintEvent(QPaintEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
 
-private:
+  private:
     friend class CDisplayFinder;
 
     void GotoEndLine(long nFirstNewLine);

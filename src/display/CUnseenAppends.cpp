@@ -13,8 +13,7 @@ using Sci = QsciScintillaBase;
 // private member and gives it no parent. An explicit instantiation may name
 // a private member; this one hands out a pointer to it, so the timer can be
 // found without guessing at the class's layout.
-template <auto pMember>
-struct SEngineMember {
+template <auto pMember> struct SEngineMember {
     friend constexpr auto EngineMember() { return pMember; }
 };
 constexpr auto EngineMember();
@@ -72,7 +71,8 @@ void CUnseenAppends::AfterAppend(long nFirstNewLine, long nCaretLine)
         m_bHolding = true;
         m_nHeldFromLine = nFirstNewLine;
     }
-    const long caretPos = m_sci.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(nCaretLine));
+    const long caretPos =
+        m_sci.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(nCaretLine));
     m_sci.SendScintilla(Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(caretPos));
     if (QTimer* pTimer = IdleTimer(); pTimer != nullptr && pTimer->isActive()) {
         pTimer->stop();

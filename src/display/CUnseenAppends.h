@@ -21,7 +21,7 @@ class QsciScintillaBase;
 // display; only a large load is left to the idle slices (what is on screen
 // first, the rest after).
 class CUnseenAppends {
-public:
+  public:
     explicit CUnseenAppends(QsciScintillaBase& sci) : m_sci(sci) {}
 
     bool IsSeen() const;
@@ -37,7 +37,7 @@ public:
     // Lines up to this many are wrapped right after their append.
     static constexpr long kWrapAtOnceLines = 20000;
 
-private:
+  private:
     QTimer* IdleTimer() const;
     void WrapFrom(long nFirstLine);
 

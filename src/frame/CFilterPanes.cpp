@@ -67,9 +67,10 @@ void CFilterPanes::Create(CCtrlStatusBar& bar, QWidget* pMessageParent, std::fun
     };
     for (const Control& c : controls) {
         if (!bar.InsertPane(static_cast<std::uint32_t>(c.nPaneID), c.nIndex)) {
-            QMessageBox::critical(pMessageParent, QString::fromStdString(CStringTable::Load(AFX_IDS_APP_TITLE)),
-                                  QStringLiteral("Pane index out of range\nor pane with same ID already exists "
-                                                 "in the status bar"));
+            QMessageBox::critical(
+                pMessageParent, QString::fromStdString(CStringTable::Load(AFX_IDS_APP_TITLE)),
+                QStringLiteral("Pane index out of range\nor pane with same ID already exists "
+                               "in the status bar"));
             continue;
         }
         const int nIndex = bar.CommandToIndex(static_cast<std::uint32_t>(c.nPaneID));

@@ -17,7 +17,7 @@ class QWidget;
 // answer the views' filter requests and keep their state in the profile's
 // "상태바" entries.
 class CFilterPanes {
-public:
+  public:
     // The context-line counts the spin offers: the profile entry's range.
     static constexpr int kMinContextCount = CProfileSchema::StatusBar::FilterContentCount.nMin;
     static constexpr int kMaxContextCount = CProfileSchema::StatusBar::FilterContentCount.nMax;
@@ -42,7 +42,7 @@ public:
     CPaneEdit* CountEdit() const { return m_pCountEdit; }
     CPaneSpinButton* CountSpin() const { return m_pCountSpin; }
 
-private:
+  private:
     CPaneButton* m_pCheck = nullptr;
     CPaneEdit* m_pEdit = nullptr;
     CPaneEdit* m_pCountEdit = nullptr;

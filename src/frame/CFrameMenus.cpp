@@ -57,8 +57,8 @@ void CFrameMenus::Fill(QMenu* pMenu, int nIDResource, int nPopup)
             for (int i = 0; i < pList->GetCount() && ID_FILE_MRU_FILE1 + i <= ID_FILE_MRU_LAST; ++i) {
                 QAction* pAction = m_frame.CommandAction(ID_FILE_MRU_FILE1 + i);
                 QString strPath = (*pList)[i];
-                pAction->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(strPath.replace(QLatin1Char('&'),
-                                                                                           QStringLiteral("&&"))));
+                pAction->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(
+                    strPath.replace(QLatin1Char('&'), QStringLiteral("&&"))));
                 pAction->setStatusTip(QString::fromStdString(CStringTable::Prompt(ID_FILE_MRU_FILE1 + i)));
                 pMenu->addAction(pAction);
             }

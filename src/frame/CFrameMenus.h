@@ -10,7 +10,7 @@ class QMenu;
 // and 129 (a file open). Each popup is filled when it opens, so the recent
 // files are current and the items have their state from the command update.
 class CFrameMenus {
-public:
+  public:
     explicit CFrameMenus(CMDIFrameWnd& frame) : m_frame(frame) {}
 
     void Create();
@@ -18,7 +18,7 @@ public:
     void Show(int nIDResource);
     int GetResource() const { return m_nResource; }
 
-private:
+  private:
     void Fill(QMenu* pMenu, int nIDResource, int nPopup);
 
     CMDIFrameWnd& m_frame;

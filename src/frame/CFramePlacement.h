@@ -10,7 +10,7 @@ class QWidget;
 // stored, and one stored on a screen that is gone open at the default
 // placement: three quarters of the primary screen.
 class CFramePlacement {
-public:
+  public:
     explicit CFramePlacement(QWidget& frame) : m_frame(frame) {}
 
     // Places the frame before it is first shown.
@@ -24,7 +24,7 @@ public:
     // Whether the rectangle meets the usable area of any screen.
     static bool IsOnSomeScreen(const QRect& rc);
 
-private:
+  private:
     void UseDefault();
 
     QWidget& m_frame;

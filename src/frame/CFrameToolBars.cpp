@@ -11,9 +11,18 @@
 
 void CFrameToolBars::Build(CMDIFrameWnd& frame, QToolBar& mainBar, QToolBar& topmostBar)
 {
-    static constexpr int kButtons[] = {ID_FILE_OPEN,        0,           ID_BOOKMARK_SET, ID_BOOKMARK_PREV,
-                                       ID_BOOKMARK_NEXT,    ID_BOOKMARK_DELETE, ID_BOOKMARK_DELETE_ALL, 0,
-                                       ID_TAIL_START,       ID_TAIL_STOP, 0,              ID_VIEW_CLEAR};
+    static constexpr int kButtons[] = {ID_FILE_OPEN,
+                                       0,
+                                       ID_BOOKMARK_SET,
+                                       ID_BOOKMARK_PREV,
+                                       ID_BOOKMARK_NEXT,
+                                       ID_BOOKMARK_DELETE,
+                                       ID_BOOKMARK_DELETE_ALL,
+                                       0,
+                                       ID_TAIL_START,
+                                       ID_TAIL_STOP,
+                                       0,
+                                       ID_VIEW_CLEAR};
     mainBar.setObjectName(QStringLiteral("mainToolBar"));
     mainBar.setWindowTitle(QStringLiteral("표준"));
     mainBar.setIconSize(QSize(20, 15));

@@ -7,6 +7,6 @@ class QToolBar;
 // (open, bookmarks, start and stop, clear) and the one that holds the
 // "Always on top" check box, which the frame adds itself.
 class CFrameToolBars {
-public:
+  public:
     static void Build(CMDIFrameWnd& frame, QToolBar& mainBar, QToolBar& topmostBar);
 };

@@ -1,8 +1,8 @@
 #include "frame/CLockKeyMonitor.h"
 
 #include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 #include <QSocketNotifier>
+#include <QtGui/qguiapplication_platform.h>
 
 #ifdef SKARVO_HAVE_X11
 #include <X11/XKBlib.h>

@@ -8,13 +8,13 @@
 #include "framework/CMDIChildWnd.h"
 #include "framework/CMessageEvent.h"
 #include "framework/CProfileStore.h"
-#include "settings/CProfileSchema.h"
 #include "framework/CView.h"
 #include "framework/CWinApp.h"
-#include "tail/CTailReader.h"
-#include "tabs/TabStyles.h"
 #include "res/CResourceIcons.h"
 #include "res/CStringTable.h"
+#include "settings/CProfileSchema.h"
+#include "tabs/TabStyles.h"
+#include "tail/CTailReader.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -113,7 +113,8 @@ int CMainFrame::OnCreate()
         return -1;
 
     CProfileStore* pProfile = Profile();
-    const int nTopmost = pProfile != nullptr ? Window::AlwaysOnTop.Read(*pProfile) : Window::AlwaysOnTop.nDefault;
+    const int nTopmost =
+        pProfile != nullptr ? Window::AlwaysOnTop.Read(*pProfile) : Window::AlwaysOnTop.nDefault;
     if (nTopmost != 0)
         ApplyTopmost(true);
 
@@ -169,8 +170,8 @@ void CMainFrame::OnLockKeysChanged(const CIndicatorStrings::LockKeys& keys)
     for (std::uint32_t nID : {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}) {
         const int nIndex = m_wndStatusBar.CommandToIndex(nID);
         if (nIndex >= 0)
-            m_wndStatusBar.SetPaneText(nIndex, QString::fromStdString(CIndicatorStrings::LockIndicatorText(nID, keys)),
-                                       false);
+            m_wndStatusBar.SetPaneText(
+                nIndex, QString::fromStdString(CIndicatorStrings::LockIndicatorText(nID, keys)), false);
     }
 }
 
@@ -253,7 +254,8 @@ int CMainFrame::GetFileInfoWidth() const
 {
     // The largest size a view reports, every digit drawn as the widest one,
     // so no size can come out wider.
-    QString strLongest = QString::fromStdString(CTailReader::FormatFileSize(std::numeric_limits<std::int64_t>::max()));
+    QString strLongest =
+        QString::fromStdString(CTailReader::FormatFileSize(std::numeric_limits<std::int64_t>::max()));
     const QFontMetrics fm = m_wndStatusBar.fontMetrics();
     QChar chWidest = QLatin1Char('0');
     for (char c = '1'; c <= '9'; ++c) {

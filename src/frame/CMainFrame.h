@@ -32,7 +32,7 @@ class QMenu;
 // of their own; the frame holds them and forwards to them.
 class CMainFrame : public CMDIFrameWnd, public ITailHost {
     Q_OBJECT
-public:
+  public:
     CMainFrame();
     ~CMainFrame() override;
 
@@ -74,8 +74,7 @@ public:
     // The caption: the program's name, and the active document's title.
     QString ComposeTitle() const;
 
-
-protected:
+  protected:
     bool PreCreateWindow();
     int OnCreate();
     // Stores the placement, then the filter text and count (OnDestroy).
@@ -91,7 +90,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* pEvent) override;
     void dropEvent(QDropEvent* pEvent) override;
 
-private:
+  private:
     void ApplyTopmost(bool bOn);
     // Shows each lock-key indicator's text while its key is on.
     void OnLockKeysChanged(const CIndicatorStrings::LockKeys& keys);

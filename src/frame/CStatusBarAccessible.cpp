@@ -8,7 +8,10 @@
 
 #include <algorithm>
 
-CStatusBarAccessible::CStatusBarAccessible(CCtrlStatusBar* pBar) : QAccessibleWidget(pBar, QAccessible::StatusBar) {}
+CStatusBarAccessible::CStatusBarAccessible(CCtrlStatusBar* pBar)
+    : QAccessibleWidget(pBar, QAccessible::StatusBar)
+{
+}
 
 CStatusBarAccessible::~CStatusBarAccessible()
 {
@@ -93,7 +96,10 @@ QAccessibleInterface* CStatusBarAccessible::PaneChild(std::uint32_t nID) const
     return pPane;
 }
 
-CStatusPaneAccessible::CStatusPaneAccessible(CCtrlStatusBar* pBar, std::uint32_t nID) : m_pBar(pBar), m_nID(nID) {}
+CStatusPaneAccessible::CStatusPaneAccessible(CCtrlStatusBar* pBar, std::uint32_t nID)
+    : m_pBar(pBar), m_nID(nID)
+{
+}
 
 int CStatusPaneAccessible::Index() const
 {

@@ -7,7 +7,7 @@
 // State that an update handler gives a command before a menu or toolbar shows
 // it. A command that no target handles stays disabled.
 class CCmdUI {
-public:
+  public:
     explicit CCmdUI(int nID) : m_nID(nID) {}
 
     void Enable(bool bOn = true) { m_bEnabled = bOn; }
@@ -26,7 +26,7 @@ public:
 // Something that handles commands by id. The handlers registered with
 // MapCommand/MapUpdate are the class's message map.
 class CCmdTarget {
-public:
+  public:
     virtual ~CCmdTarget() = default;
 
     // With pUI null: runs the command, true when this target handled it.
@@ -35,12 +35,12 @@ public:
     // enabled).
     virtual bool OnCmdMsg(int nID, CCmdUI* pUI);
 
-protected:
+  protected:
     void MapCommand(int nID, std::function<void()> handler);
     void MapCommandRange(int nFirst, int nLast, std::function<void(int)> handler);
     void MapUpdate(int nID, std::function<void(CCmdUI&)> handler);
 
-private:
+  private:
     struct Range {
         int first;
         int last;

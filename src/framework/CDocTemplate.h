@@ -15,7 +15,7 @@ class CView;
 // together when a file is opened and keeps the list of open documents.
 class CDocTemplate : public QObject {
     Q_OBJECT
-public:
+  public:
     using DocFactory = std::function<CDocument*()>;
     using FrameFactory = std::function<CMDIChildWnd*()>;
     using ViewFactory = std::function<CView*()>;
@@ -41,7 +41,7 @@ public:
     // The form under which paths are recorded and compared.
     static QString NormalizePath(const QString& strPath);
 
-private:
+  private:
     int m_nIDResource;
     DocFactory m_makeDoc;
     FrameFactory m_makeFrame;

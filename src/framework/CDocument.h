@@ -14,7 +14,7 @@ class CDocTemplate;
 // title and the views that show it.
 class CDocument : public QObject, public CCmdTarget {
     Q_OBJECT
-public:
+  public:
     CDocument();
     ~CDocument() override;
 
@@ -37,14 +37,14 @@ public:
     CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
     void SetDocTemplate(CDocTemplate* pTemplate) { m_pDocTemplate = pTemplate; }
 
-signals:
+  signals:
     void titleChanged(const QString& strTitle);
     // A view was added or removed (window captions number themselves).
     void viewsChanged();
     // The last view went away; the template deletes the document.
     void lastViewRemoved(CDocument* pDoc);
 
-private:
+  private:
     QString m_strTitle;
     QString m_strPathName;
     bool m_bModified = false;

@@ -17,7 +17,7 @@ constexpr int SW_SHOWMAXIMIZED = 3;
 // An MDI child window holding one view. Its caption is its document's title.
 class CMDIChildWnd : public QMdiSubWindow, public CCmdTarget {
     Q_OBJECT
-public:
+  public:
     explicit CMDIChildWnd(QWidget* pParent = nullptr);
     ~CMDIChildWnd() override;
 
@@ -33,10 +33,10 @@ public:
     // has several windows).
     void OnUpdateFrameTitle();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* pEvent) override;
 
-private:
+  private:
     CView* m_pView = nullptr;
     QMetaObject::Connection m_connTitle;
     QMetaObject::Connection m_connViews;

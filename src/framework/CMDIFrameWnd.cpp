@@ -26,9 +26,8 @@ CMDIFrameWnd::CMDIFrameWnd(QWidget* pParent)
     // are commands of the window menu here, on accelerators like any other
     // command; its watching children of its own stays.
     qApp->removeEventFilter(m_pMdiClient);
-    connect(m_pMdiClient, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
-        OnActiveChildChanged(qobject_cast<CMDIChildWnd*>(w));
-    });
+    connect(m_pMdiClient, &QMdiArea::subWindowActivated, this,
+            [this](QMdiSubWindow* w) { OnActiveChildChanged(qobject_cast<CMDIChildWnd*>(w)); });
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateCommandUI(); });
 
     // "New window": one more child frame and view on the active document.
@@ -116,7 +115,8 @@ void CMDIFrameWnd::AddChild(CMDIChildWnd* pChild)
     // restore to its caption bar alone.
     if (!pChild->testAttribute(Qt::WA_Resized)) {
         const QSize client = m_pMdiClient->viewport()->size();
-        pChild->resize(QSize(client.width() * 3 / 4, client.height() * 3 / 4).expandedTo(kMinDefaultChildSize));
+        pChild->resize(
+            QSize(client.width() * 3 / 4, client.height() * 3 / 4).expandedTo(kMinDefaultChildSize));
     }
     m_pMdiClient->addSubWindow(pChild);
 }
@@ -162,7 +162,8 @@ CCmdTarget* CMDIFrameWnd::GetFocusTarget() const
     if (focus == nullptr || focus == this || focus->window() != this)
         return nullptr;
     auto* target = dynamic_cast<CCmdTarget*>(focus);
-    if (target == nullptr || qobject_cast<CView*>(focus) != nullptr || qobject_cast<CMDIChildWnd*>(focus) != nullptr)
+    if (target == nullptr || qobject_cast<CView*>(focus) != nullptr ||
+        qobject_cast<CMDIChildWnd*>(focus) != nullptr)
         return nullptr;
     return target;
 }

@@ -29,7 +29,7 @@ class ILayoutHook;
 // such keys never reach a window as typing.
 class CMDIFrameWnd : public QMainWindow, public CCmdTarget, public IPreTranslateMessage {
     Q_OBJECT
-public:
+  public:
     explicit CMDIFrameWnd(QWidget* pParent = nullptr);
     ~CMDIFrameWnd() override;
 
@@ -70,15 +70,15 @@ public:
     // The application, last in the routing (set by the application).
     void SetAppTarget(CCmdTarget* pApp) { m_pAppTarget = pApp; }
 
-signals:
+  signals:
     void activeChildChanged(CMDIChildWnd* pChild);
 
-protected:
+  protected:
     // Called whenever the active child changes (also to none).
     virtual void OnActiveChildChanged(CMDIChildWnd* pChild);
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
-private:
+  private:
     // The focus widget when it is a command target of this window other
     // than a view or child frame, else null.
     CCmdTarget* GetFocusTarget() const;

@@ -9,7 +9,7 @@ class QObject;
 // custom event whose type is the message number. Sent synchronously; the
 // receiver fills in the result.
 class CMessageEvent : public QEvent {
-public:
+  public:
     explicit CMessageEvent(int nMessage, qintptr wParam = 0, qintptr lParam = 0)
         : QEvent(static_cast<QEvent::Type>(nMessage)), m_wParam(wParam), m_lParam(lParam)
     {

@@ -13,16 +13,16 @@ class QWidget;
 // key press that follows is not offered a second time.
 class CPreTranslateFilter : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit CPreTranslateFilter(QObject* parent = nullptr);
 
     // Runs the chain for one key event aimed at target; true when consumed.
     static bool WalkPreTranslateTree(QWidget* target, QKeyEvent* event);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     // The key already offered at its ShortcutOverride, and whether the chain
     // consumed it there.
     int m_nPendingKey = 0;

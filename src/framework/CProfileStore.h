@@ -12,7 +12,7 @@ class QSettings;
 // one at a time. On Linux an INI file in the user's config folder, on Windows
 // the registry key of the company and application.
 class CProfileStore : public IProfile {
-public:
+  public:
     // The user's own store for this company and application.
     CProfileStore(const QString& strCompany, const QString& strApplication);
     // A store in an explicit INI file (tests, portable use).
@@ -38,7 +38,7 @@ public:
     bool WriteInt(std::string_view section, std::string_view entry, int nValue) override;
     bool WriteString(std::string_view section, std::string_view entry, const std::string& strValue) override;
 
-private:
+  private:
     static QString Key(const QString& strSection, const QString& strEntry);
     std::unique_ptr<QSettings> m_pSettings;
 };

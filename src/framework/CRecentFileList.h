@@ -8,7 +8,7 @@ class CProfileStore;
 // The most recently opened paths, newest first, kept in the profile as
 // "File1".."FileN" of one section.
 class CRecentFileList {
-public:
+  public:
     CRecentFileList(QString strSection, QString strEntryFormat, int nSize);
 
     void Add(const QString& strPath);
@@ -21,7 +21,7 @@ public:
     void ReadList(const CProfileStore& profile);
     void WriteList(CProfileStore& profile) const;
 
-private:
+  private:
     QString EntryName(int nIndex) const;
 
     QString m_strSection;

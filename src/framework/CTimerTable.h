@@ -12,7 +12,7 @@ class QTimerEvent;
 // timerEvent, which of its ids fired. Setting an id that runs already restarts
 // it with the new period.
 class CTimerTable {
-public:
+  public:
     explicit CTimerTable(QObject* pOwner) : m_pOwner(pOwner) {}
 
     bool SetTimer(int nIDEvent, int nElapse);
@@ -23,7 +23,7 @@ public:
     // The id whose timer sent the event, or 0 when it is not one of ours.
     int IdOf(const QTimerEvent* pEvent) const;
 
-private:
+  private:
     struct Entry {
         QBasicTimer timer;
         int interval = 0;

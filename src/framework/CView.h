@@ -11,7 +11,7 @@ class CMDIChildWnd;
 // A view: the widget inside a child frame that shows a document.
 class CView : public QWidget, public CCmdTarget {
     Q_OBJECT
-public:
+  public:
     explicit CView(QWidget* pParent = nullptr);
     ~CView() override;
 
@@ -26,7 +26,7 @@ public:
     // Used by the document template only.
     void AttachDocument(CDocument* pDocument);
 
-private:
+  private:
     // Guarded: the template may delete its documents before the frames
     // that show them are gone.
     QPointer<CDocument> m_pDocument;

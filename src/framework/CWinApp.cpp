@@ -70,10 +70,11 @@ void CWinApp::LoadStdProfileSettings(int nMaxMRU)
 {
     if (!m_pProfile)
         return;
-    m_nPreviewPages = m_pProfile->GetProfileInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"), 0);
+    m_nPreviewPages =
+        m_pProfile->GetProfileInt(QStringLiteral("Settings"), QStringLiteral("PreviewPages"), 0);
     if (nMaxMRU > 0) {
-        m_pRecentFileList =
-            std::make_unique<CRecentFileList>(QStringLiteral("Recent File List"), QStringLiteral("File%d"), nMaxMRU);
+        m_pRecentFileList = std::make_unique<CRecentFileList>(QStringLiteral("Recent File List"),
+                                                              QStringLiteral("File%d"), nMaxMRU);
         m_pRecentFileList->ReadList(*m_pProfile);
     }
 }
@@ -110,8 +111,8 @@ CDocument* CWinApp::OpenDocumentFile(const QString& strPath)
 
 void CWinApp::OnFileOpen()
 {
-    const QString path = QFileDialog::getOpenFileName(m_pMainWnd, QString(), QString(),
-                                                      QStringLiteral("모든 파일 (*)"));
+    const QString path =
+        QFileDialog::getOpenFileName(m_pMainWnd, QString(), QString(), QStringLiteral("모든 파일 (*)"));
     if (!path.isEmpty())
         OpenDocumentFile(path);
 }

@@ -18,7 +18,7 @@ class CRecentFileList;
 // window, and serves the application-wide commands (open, recent files,
 // exit). Construct it after the QApplication.
 class CWinApp : public CCmdTarget {
-public:
+  public:
     explicit CWinApp(QString strAppName);
     ~CWinApp() override;
     CWinApp(const CWinApp&) = delete;
@@ -51,13 +51,13 @@ public:
 
     CMDIFrameWnd* m_pMainWnd = nullptr;
 
-protected:
+  protected:
     // The File menu's Open: a file dialog, then open.
     virtual void OnFileOpen();
     virtual void OnOpenRecentFile(int nID);
     virtual void OnAppExit();
 
-private:
+  private:
     static CWinApp* s_pInstance;
     QString m_strAppName;
     std::unique_ptr<CProfileStore> m_pProfile;

@@ -6,7 +6,7 @@
 // area left over by the bars, it places what it owns and returns the rectangle
 // that the MDI client gets.
 class ILayoutHook {
-public:
+  public:
     virtual ~ILayoutHook() = default;
     virtual QRect CalcWindowRect(const QRect& leftOver) = 0;
 };

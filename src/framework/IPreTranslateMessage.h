@@ -9,7 +9,7 @@ class QKeyEvent;
 // itself sees it. The frame's accelerators (QAction shortcuts) come after the
 // whole chain. The event is always of type QEvent::KeyPress.
 class IPreTranslateMessage {
-public:
+  public:
     virtual ~IPreTranslateMessage() = default;
     virtual bool PreTranslateMessage(QKeyEvent* event) = 0;
 };

@@ -5,10 +5,10 @@
 
 // A menu resource: the bar's popups with their items, texts in UTF-8.
 class CMenuResource {
-public:
+  public:
     struct Item {
         std::string strText; // "\t" separates the shortcut text
-        int nID = 0;          // 0 is a separator
+        int nID = 0;         // 0 is a separator
     };
     struct Popup {
         std::string strTitle;

@@ -44,7 +44,8 @@ QIcon Load(const char* pszName)
     auto it = s_pLoaded->find(pszName);
     if (it == s_pLoaded->end())
         it = s_pLoaded
-                 ->emplace(pszName, QIcon(QStringLiteral(":/icons/") + QLatin1String(pszName) + QStringLiteral(".svg")))
+                 ->emplace(pszName, QIcon(QStringLiteral(":/icons/") + QLatin1String(pszName) +
+                                          QStringLiteral(".svg")))
                  .first;
     return it->second;
 }

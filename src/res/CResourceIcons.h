@@ -5,7 +5,7 @@
 // The program's icons, drawn as SVG and compiled into the binary. Each one
 // is made once: the same icon is the same object wherever it is shown.
 class CResourceIcons {
-public:
+  public:
     // The application's icon (resource 128).
     static QIcon AppIcon();
     // The child windows' icon (resource 129).

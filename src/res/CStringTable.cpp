@@ -22,7 +22,8 @@ std::string CStringTable::Load(int nID)
     case IDS_SAVE_SHOWN_TITLE:
         return "표시 내용 저장";
     case IDS_SAVE_SHOWN_REFUSED:
-        return "%1\n\n이 경로는 따라가고 있는 파일 %2 입니다. 따라가는 파일에는 저장하지 않습니다. 다른 파일 이름을 고르십시오.";
+        return "%1\n\n이 경로는 따라가고 있는 파일 %2 입니다. 따라가는 파일에는 저장하지 않습니다. 다른 파일 "
+               "이름을 고르십시오.";
     case IDS_SAVE_SHOWN_FAILED:
         return "%1\n\n표시 내용을 저장하지 못했습니다: %2";
     case IDS_SAVE_SHOWN_MENU:

@@ -5,16 +5,16 @@
 // the program, so they never change.
 
 // Resource sets
-constexpr int IDR_MAINFRAME = 128;      // main menu, accelerators, icon, title, main toolbar
-constexpr int IDR_PELMORATYPE = 129;    // document type, child menu, child icon
-constexpr int IDR_TOPMOSTBAR = 134;     // second toolbar
+constexpr int IDR_MAINFRAME = 128;   // main menu, accelerators, icon, title, main toolbar
+constexpr int IDR_PELMORATYPE = 129; // document type, child menu, child icon
+constexpr int IDR_TOPMOSTBAR = 134;  // second toolbar
 constexpr int IDD_ABOUTBOX = 100;
 constexpr int IDD_SETUP = 130;
 constexpr int IDD_FIND = 131;
 constexpr int IDB_TRUETYPE = 130;
 
 // Strings of our own
-constexpr int IDS_FILEINFO = 130; // "파일정보"
+constexpr int IDS_FILEINFO = 130;           // "파일정보"
 constexpr int IDS_SAVE_SHOWN_TITLE = 140;   // "표시 내용 저장": the save dialog's and messages' caption
 constexpr int IDS_SAVE_SHOWN_REFUSED = 141; // a followed file was chosen
 constexpr int IDS_SAVE_SHOWN_FAILED = 142;  // the system refused the write

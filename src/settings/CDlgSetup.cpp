@@ -36,8 +36,7 @@ QLineEdit* MakeEdit(QWidget* parent, int nId, int nDigits, const QString& strAcc
 // it is, so the checks still see whatever the caller passed in.
 void AcceptDigitsOnly(QLineEdit* pEdit)
 {
-    pEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), pEdit));
+    pEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), pEdit));
 }
 
 QLabel* MakeLabel(const QString& strText, QWidget* pBuddy, QWidget* parent)
@@ -79,7 +78,8 @@ CDlgSetup::CDlgSetup(QWidget* parent) : QDialog(parent)
     m_pEncoding->setObjectName(QStringLiteral("IDC_%1").arg(IDC_ENCODING));
     m_pEncoding->setAccessibleName(QStringLiteral("인코딩"));
     // In the order of the encodings' numbers, which are the rows.
-    for (const ESourceEncoding eEncoding : {ESourceEncoding::Cp949, ESourceEncoding::Utf8, ESourceEncoding::Auto})
+    for (const ESourceEncoding eEncoding :
+         {ESourceEncoding::Cp949, ESourceEncoding::Utf8, ESourceEncoding::Auto})
         m_pEncoding->addItem(QString::fromUtf8(CSourceEncoding::DisplayName(eEncoding)));
 
     auto* pTop = new QGridLayout;
@@ -147,8 +147,8 @@ bool CDlgSetup::UpdateData(bool bSaveAndValidate)
 
     const CSetupFieldRules::SValues current{m_setup.fInterval, m_setup.nBufferSize, m_setup.nFontSize};
     const CSetupFieldRules::SResult result =
-        CSetupFieldRules::ReadAll(current, m_pInterval->text().toStdString(), m_pBufferSize->text().toStdString(),
-                                  m_pFontSize->text().toStdString());
+        CSetupFieldRules::ReadAll(current, m_pInterval->text().toStdString(),
+                                  m_pBufferSize->text().toStdString(), m_pFontSize->text().toStdString());
     m_setup.fInterval = result.values.fInterval;
     m_setup.nBufferSize = result.values.nBufferSize;
     m_setup.nFontSize = result.values.nFontSize;

@@ -18,7 +18,7 @@ class QPushButton;
 // (CProfileSchema).
 class CDlgSetup : public QDialog {
     Q_OBJECT
-public:
+  public:
     enum { IDD = 130 };
     enum {
         IDC_INTERVAL = 1000,
@@ -45,7 +45,7 @@ public:
     // OK: ends the dialog only when every field reads back cleanly.
     void accept() override;
 
-protected:
+  protected:
     // Fills the controls and the font list, then runs the same checks as OK
     // so a bad stored value is reported while the dialog opens.
     virtual void OnInitDialog();
@@ -55,7 +55,7 @@ protected:
 
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void OnSelChangeFont(int nIndex);
     void FailOn(QLineEdit* pEdit, const QString& strMessage);
 

@@ -2,7 +2,9 @@
 
 #include "settings/CFontPickerCombo.h"
 
-CFontItemDelegate::CFontItemDelegate(CFontPickerCombo* pCombo) : QStyledItemDelegate(pCombo), m_pCombo(pCombo) {}
+CFontItemDelegate::CFontItemDelegate(CFontPickerCombo* pCombo) : QStyledItemDelegate(pCombo), m_pCombo(pCombo)
+{
+}
 
 void CFontItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const

@@ -8,12 +8,13 @@ class CFontPickerCombo;
 // picker, so the dropped list and the selection field look alike.
 class CFontItemDelegate : public QStyledItemDelegate {
     Q_OBJECT
-public:
+  public:
     explicit CFontItemDelegate(CFontPickerCombo* pCombo);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-private:
+  private:
     CFontPickerCombo* m_pCombo;
 };

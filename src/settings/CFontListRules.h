@@ -8,11 +8,11 @@
 // measurements, and how wide the dropped list asks to be. Names are UTF-8;
 // any byte sequence is accepted.
 class CFontListRules {
-public:
+  public:
     // Display modes of the font picker.
     enum EMode {
-        ModeNameInFace = 0,   // the face name drawn in that face
-        ModeNamePlain = 1,    // the face name in the control's own font
+        ModeNameInFace = 0, // the face name drawn in that face
+        ModeNamePlain = 1,  // the face name in the control's own font
         ModeNameThenSample = 2,
         ModeSampleThenName = 3,
         ModeSampleOnly = 4

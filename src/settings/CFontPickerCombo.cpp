@@ -65,7 +65,8 @@ QList<CFontPickerCombo::SFace> CFontPickerCombo::EnumerateFaces() const
     const QStringList families = QFontDatabase::families();
     faces.reserve(families.size());
     for (const QString& family : families)
-        faces.append({family, QFontDatabase::isSmoothlyScalable(family) ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE});
+        faces.append(
+            {family, QFontDatabase::isSmoothlyScalable(family) ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE});
     return faces;
 }
 
@@ -186,7 +187,8 @@ void CFontPickerCombo::paintEvent(QPaintEvent*)
     opt.currentText.clear();
     opt.currentIcon = QIcon();
     painter.drawComplexControl(QStyle::CC_ComboBox, opt);
-    const QRect rField = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    const QRect rField =
+        style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
     unsigned nState = ODS_COMBOBOXEDIT;
     if (hasFocus())
         nState |= ODS_SELECTED | ODS_FOCUS;

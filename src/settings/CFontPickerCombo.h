@@ -18,7 +18,7 @@ class QRect;
 // face, made when it is filled, and widens its dropped list to fit.
 class CFontPickerCombo : public QComboBox {
     Q_OBJECT
-public:
+  public:
     // Font types kept as each entry's data.
     enum EFontType { RASTER_FONTTYPE = 1, DEVICE_FONTTYPE = 2, TRUETYPE_FONTTYPE = 4 };
     // State of an entry being drawn.
@@ -46,7 +46,8 @@ public:
     void FillFontList(const QString& strName = QString());
 
     // Draws entry nIndex (-1: the empty selection field) into rItem.
-    void DrawItem(QPainter* pPainter, const QRect& rItem, int nIndex, unsigned nState, const QPalette& pal) const;
+    void DrawItem(QPainter* pPainter, const QRect& rItem, int nIndex, unsigned nState,
+                  const QPalette& pal) const;
     // Gives entry nIndex its height (item font height + 4) and updates the
     // widest name and sample; returns the height.
     int MeasureItem(int nIndex);
@@ -70,14 +71,14 @@ public:
     // behind and black in front, on a transparent ground.
     static QPixmap CreateTrueTypeIcon();
 
-protected:
+  protected:
     // The typefaces of the screen, in no particular order. Tests give their
     // own list here.
     virtual QList<SFace> EnumerateFaces() const;
 
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     void EnumFontProc(const SFace& face);
     QFont MakeItemFont(const QString& strFace, bool bAntialiased) const;
     void CreateItemFont(const QString& strFace);

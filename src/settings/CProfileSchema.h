@@ -10,7 +10,7 @@ class IProfile;
 // wrote, so existing profiles read exactly as before. Nothing else in the
 // program writes a key, a default or a range of its own.
 class CProfileSchema {
-public:
+  public:
     // What a number outside its range becomes when it is read.
     enum class EOutside {
         Keep,    // taken as it is (the range only guides editing)

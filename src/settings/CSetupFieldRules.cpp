@@ -1,7 +1,7 @@
 #include "settings/CSetupFieldRules.h"
 
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -189,7 +189,8 @@ CSetupFieldRules::SReading<int> CSetupFieldRules::ReadFontSize(const std::string
 }
 
 CSetupFieldRules::SResult CSetupFieldRules::ReadAll(const SValues& current, const std::string& interval,
-                                                    const std::string& bufferSize, const std::string& fontSize)
+                                                    const std::string& bufferSize,
+                                                    const std::string& fontSize)
 {
     SResult result;
     result.values = current;
@@ -225,7 +226,8 @@ CSetupFieldRules::SResult CSetupFieldRules::ReadAll(const SValues& current, cons
 std::string CSetupFieldRules::FormatInterval(float value)
 {
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::general, 6);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::general, 6);
     if (res.ec != std::errc())
         return std::string();
     return std::string(buf, res.ptr);

@@ -9,7 +9,7 @@
 // widgets so they can be checked on plain strings. Texts come in as UTF-8; no
 // input, however odd, makes these functions fail.
 class CSetupFieldRules {
-public:
+  public:
     // Allowed ranges, both ends included: the ones the view reads the
     // profile with. The interval is typed in seconds and stored in ms.
     static constexpr float kMinInterval = CTailProfile::IntervalSeconds(CProfileSchema::Setup::Interval.nMin);

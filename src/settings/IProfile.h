@@ -7,7 +7,7 @@
 // entries, read with a default and written one at a time. Texts are UTF-8.
 // The program's profile store implements it.
 class IProfile {
-public:
+  public:
     virtual ~IProfile() = default;
 
     // An entry that is missing or is not a whole number gives the default.
@@ -15,5 +15,6 @@ public:
     virtual std::string ReadString(std::string_view section, std::string_view entry,
                                    const std::string& strDefault) const = 0;
     virtual bool WriteInt(std::string_view section, std::string_view entry, int nValue) = 0;
-    virtual bool WriteString(std::string_view section, std::string_view entry, const std::string& strValue) = 0;
+    virtual bool WriteString(std::string_view section, std::string_view entry,
+                             const std::string& strValue) = 0;
 };

@@ -62,8 +62,7 @@ void CCp949Decoder::Reset()
     m_nPendingLead = 0;
 }
 
-std::size_t CCp949Decoder::AppendPair(unsigned char lead, unsigned char trail,
-                                      std::string& out) const
+std::size_t CCp949Decoder::AppendPair(unsigned char lead, unsigned char trail, std::string& out) const
 {
     if (trail >= kTrailFirst && trail <= kTrailLast) {
         const auto& entry = m_vecPairs[static_cast<std::size_t>(lead - kLeadFirst) * kTrailCount +

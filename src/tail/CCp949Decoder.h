@@ -13,7 +13,7 @@
 // byte is ASCII: then only the lead byte is bad and the ASCII byte is shown
 // as itself, so a stray lead byte costs one character and no more.
 class CCp949Decoder : public ISourceDecoder {
-public:
+  public:
     CCp949Decoder();
 
     void Reset() override;
@@ -27,7 +27,7 @@ public:
     // True while a lead byte waits for the next Decode.
     bool HasPendingByte() const { return m_nPendingLead != 0; }
 
-private:
+  private:
     static constexpr int kLeadFirst = 0x81;
     static constexpr int kLeadLast = 0xFE;
     static constexpr int kTrailFirst = 0x41;
@@ -36,8 +36,7 @@ private:
 
     // Decodes bytes from a clean state; returns the lead byte left over at the
     // end (0 if none) when bHoldLast, else shows it as U+FFFD.
-    unsigned char DecodeRun(const unsigned char* p, std::size_t n, std::string& out,
-                            bool bHoldLast) const;
+    unsigned char DecodeRun(const unsigned char* p, std::size_t n, std::string& out, bool bHoldLast) const;
     // Appends the character of one pair, or the replacement; returns how many
     // of the two bytes it used (1 when the second byte must be read again).
     std::size_t AppendPair(unsigned char lead, unsigned char trail, std::string& out) const;

@@ -17,7 +17,7 @@
 // The filter matches file bytes, but the user types UTF-8: the filter text
 // is encoded into the file's encoding once per change of text or encoding.
 class CFileEncoding {
-public:
+  public:
     // A fixed choice takes effect with the next bytes decoded; automatic
     // keeps reading as it did until the next full load decides.
     void SetChoice(ESourceEncoding eChoice);
@@ -39,7 +39,7 @@ public:
     // UTF-8 text holds, so that it matches nothing.
     const std::string& FilterBytes(const std::string& strTyped);
 
-private:
+  private:
     ISourceDecoder& Decoder();
     void SetEffective(ESourceEncoding eEffective);
 

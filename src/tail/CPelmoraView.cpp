@@ -3,9 +3,9 @@
 #include "framework/CDocTemplate.h"
 #include "framework/CDocument.h"
 #include "framework/CMDIChildWnd.h"
+#include "framework/CMDIFrameWnd.h"
 #include "framework/CMessageEvent.h"
 #include "framework/CProfileStore.h"
-#include "framework/CMDIFrameWnd.h"
 #include "settings/CDlgSetup.h"
 #include "settings/CProfileSchema.h"
 #include "settings/SSetup.h"
@@ -113,7 +113,8 @@ bool CPelmoraView::CreateLogDisplay()
 void CPelmoraView::ShowCreateFailure()
 {
     m_wndLog.hide();
-    m_pFailureLabel = new QLabel(QStringLiteral("로그 표시 창을 만들 수 없어 이 파일을 보여 줄 수 없습니다."), this);
+    m_pFailureLabel =
+        new QLabel(QStringLiteral("로그 표시 창을 만들 수 없어 이 파일을 보여 줄 수 없습니다."), this);
     m_pFailureLabel->setAlignment(Qt::AlignCenter);
     m_pFailureLabel->setWordWrap(true);
     m_pFailureLabel->setGeometry(rect());

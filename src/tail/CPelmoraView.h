@@ -25,11 +25,12 @@ class QLabel;
 // stop, settings).
 class CPelmoraView : public CView, public IPreTranslateMessage {
     Q_OBJECT
-public:
+  public:
     // pHost answers the filter requests and shows the size (the main frame);
     // pProfile holds the settings. Either may be null: then the filter is
     // off and the size unseen, or the defaults are used.
-    explicit CPelmoraView(ITailHost* pHost = nullptr, CProfileStore* pProfile = nullptr, QWidget* pParent = nullptr);
+    explicit CPelmoraView(ITailHost* pHost = nullptr, CProfileStore* pProfile = nullptr,
+                          QWidget* pParent = nullptr);
     ~CPelmoraView() override;
 
     void OnInitialUpdate() override;
@@ -77,7 +78,7 @@ public:
     // view has no main window); only its reads reach the size pane.
     bool IsActiveView() const;
 
-protected:
+  protected:
     // Makes the display; false when it cannot be made.
     virtual bool CreateLogDisplay();
 
@@ -87,18 +88,18 @@ protected:
     void focusInEvent(QFocusEvent* pEvent) override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
-private:
+  private:
     // Answers the reader's host requests from whatever host is current, so a
     // view without a main window still works (filter off, size unseen).
     class CHostProxy : public ITailHost {
-    public:
+      public:
         explicit CHostProxy(CPelmoraView& view) : m_view(view) {}
         int IsFilterEnabled() const override;
         std::string GetFilterText() const override;
         int GetFilterContextCount() const override;
         void SetFileSizeText(std::string text) override;
 
-    private:
+      private:
         CPelmoraView& m_view;
     };
 

@@ -3,10 +3,10 @@
 #include "res/CStringTable.h"
 #include "res/resource.h"
 
-#include <Qsci/qsciscintillabase.h>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <Qsci/qsciscintillabase.h>
 
 #include <cstring>
 
@@ -14,9 +14,11 @@ bool CSaveShownCommand::Run(QWidget* pParent, QsciScintillaBase& display, ESourc
                             const std::vector<std::string>& followed)
 {
     const QString strPath =
-        m_fnAskPath ? m_fnAskPath(pParent)
-                    : QFileDialog::getSaveFileName(pParent, QString::fromStdString(CStringTable::Load(IDS_SAVE_SHOWN_TITLE)),
-                                                   QString(), QStringLiteral("모든 파일 (*)"));
+        m_fnAskPath
+            ? m_fnAskPath(pParent)
+            : QFileDialog::getSaveFileName(pParent,
+                                           QString::fromStdString(CStringTable::Load(IDS_SAVE_SHOWN_TITLE)),
+                                           QString(), QStringLiteral("모든 파일 (*)"));
     if (strPath.isEmpty())
         return false;
 
@@ -42,7 +44,8 @@ std::string CSaveShownCommand::ShownText(QsciScintillaBase& display)
                          display.SendScintilla(QsciScintillaBase::SCI_SELECTIONISRECTANGLE) == 0;
     if (nEnd > nStart && !bSimple) {
         // Several pieces or a block: the component joins them itself.
-        const long nNeed = display.SendScintilla(QsciScintillaBase::SCI_GETSELTEXT, 0ul, static_cast<void*>(nullptr));
+        const long nNeed =
+            display.SendScintilla(QsciScintillaBase::SCI_GETSELTEXT, 0ul, static_cast<void*>(nullptr));
         std::string text(static_cast<std::size_t>(nNeed) + 1, '\0');
         display.SendScintilla(QsciScintillaBase::SCI_GETSELTEXT, 0ul, static_cast<void*>(text.data()));
         text.resize(std::strlen(text.c_str()));

@@ -16,7 +16,7 @@ class QsciScintillaBase;
 // the user what went wrong, if anything. The writing itself, and the refusal
 // of followed files, is CShownTextSave's.
 class CSaveShownCommand {
-public:
+  public:
     // Asks for the file to write; empty when the user cancels.
     using PathAsker = std::function<QString(QWidget* pParent)>;
     // Tells the user why nothing was saved.
@@ -35,7 +35,7 @@ public:
     // What the user is told about an outcome other than Saved.
     static QString Message(const CShownTextSave::SOutcome& outcome, const QString& strPath);
 
-private:
+  private:
     PathAsker m_fnAskPath;
     Messenger m_fnTell;
 };

@@ -16,7 +16,7 @@
 // the chosen one, which is renamed over it only once all of them are on disk:
 // a failed write leaves neither a partial file nor a changed old one.
 class CShownTextSave {
-public:
+  public:
     enum class EResult {
         Saved,
         RefusedFollowed, // the path is, or resolves to, a followed file

@@ -14,7 +14,7 @@ enum class ESourceEncoding {
 
 // Names, the stored form and the automatic choice of a source encoding.
 class CSourceEncoding {
-public:
+  public:
     // The profile keeps a language-neutral token: "CP949", "UTF-8" or "AUTO".
     static const char* ToStored(ESourceEncoding eEncoding);
     // Reads a stored token, ignoring case and surrounding blanks; the Korean

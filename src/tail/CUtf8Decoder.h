@@ -14,7 +14,7 @@
 // the byte that broke a sequence off is read again as the start of the next
 // character, so bad bytes never take good text with them.
 class CUtf8Decoder : public ISourceDecoder {
-public:
+  public:
     void Reset() override;
     void Decode(const char* pBytes, std::size_t n, std::string& out) override;
     std::string DecodeAll(std::string_view bytes) const override;
@@ -33,7 +33,7 @@ public:
     };
     static SPrefix ScanPrefix(const unsigned char* p, std::size_t n);
 
-private:
+  private:
     // Decodes bytes from a clean state. With bHoldLast a character cut by the
     // end is kept in m_pending instead of being shown as U+FFFD.
     void DecodeRun(const unsigned char* p, std::size_t n, std::string& out, bool bHoldLast,

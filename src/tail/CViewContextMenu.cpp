@@ -3,8 +3,8 @@
 #include "res/CStringTable.h"
 #include "res/resource.h"
 
-#include <Qsci/qsciscintillabase.h>
 #include <QMenu>
+#include <Qsci/qsciscintillabase.h>
 
 CViewContextMenu::CViewContextMenu(QsciScintillaBase& display, std::function<void()> fnSaveShown)
     : QObject(&display), m_display(display), m_fnSaveShown(std::move(fnSaveShown))
@@ -21,7 +21,8 @@ QMenu* CViewContextMenu::Build()
     const auto add = [&](const char* pszText, unsigned int nMessage, bool bEnabled) {
         QAction* pAction = pMenu->addAction(QString::fromUtf8(pszText));
         pAction->setEnabled(bEnabled);
-        connect(pAction, &QAction::triggered, &m_display, [this, nMessage] { m_display.SendScintilla(nMessage); });
+        connect(pAction, &QAction::triggered, &m_display,
+                [this, nMessage] { m_display.SendScintilla(nMessage); });
     };
     add("실행 취소(&U)", QsciScintillaBase::SCI_UNDO,
         bWritable && m_display.SendScintilla(QsciScintillaBase::SCI_CANUNDO) != 0);

@@ -14,14 +14,14 @@ class QsciScintillaBase;
 // in for it.
 class CViewContextMenu : public QObject {
     Q_OBJECT
-public:
+  public:
     CViewContextMenu(QsciScintillaBase& display, std::function<void()> fnSaveShown);
 
     // The menu as it would open now, enabled the way the component enables
     // its own; the caller owns it.
     QMenu* Build();
 
-private:
+  private:
     void Popup(const QPoint& pos);
 
     QsciScintillaBase& m_display;

@@ -5,7 +5,7 @@
 // into UTF-8 before they get here. Positions are the display's own positions:
 // the reader only saves and restores them.
 class ILogDisplay {
-public:
+  public:
     virtual ~ILogDisplay() = default;
 
     // Replaces all text (null: does nothing), then moves the caret to the

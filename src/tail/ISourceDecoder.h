@@ -10,7 +10,7 @@
 // with the start of the next. Bytes that do not form a character of the
 // source encoding come out as U+FFFD and never swallow the text after them.
 class ISourceDecoder {
-public:
+  public:
     virtual ~ISourceDecoder() = default;
 
     // Forgets a partial character held back from the previous Decode; a full

@@ -5,7 +5,7 @@
 // What a tail view asks of the main window: the filter state from the status
 // bar, and a place to show the file size. The main frame answers these.
 class ITailHost {
-public:
+  public:
     virtual ~ITailHost() = default;
 
     // Non-zero while the "Filter :" check box is ticked.

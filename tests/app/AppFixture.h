@@ -20,7 +20,7 @@
 // temporary INI file and its open-request socket in a temporary runtime
 // folder, and with the recording view standing in for the tail view.
 class AppFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         setenv("XDG_RUNTIME_DIR", m_dir.path().c_str(), 1);

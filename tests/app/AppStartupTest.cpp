@@ -44,7 +44,8 @@ std::vector<ExpectedPopup> ReadMenuBar(CMainFrame& frame)
         emit menu->aboutToShow();
         ExpectedPopup popup{menu->title(), {}};
         for (QAction* a : menu->actions())
-            popup.items.emplace_back(a->isSeparator() ? QString() : a->text(), a->isSeparator() ? 0 : a->data().toInt());
+            popup.items.emplace_back(a->isSeparator() ? QString() : a->text(),
+                                     a->isSeparator() ? 0 : a->data().toInt());
         out.push_back(popup);
     }
     return out;
@@ -285,9 +286,9 @@ TEST(ChildFrame, ActivateFramePassesOnlyTheLowTwoBits)
         bool bVisible;
     };
     const Case cases[] = {
-        {-1, true, false, true}, {3, true, false, true},  {7, true, false, true},   {1, false, false, true},
-        {5, false, false, true}, {2, false, true, true},  {6, false, true, true},   {0, false, false, false},
-        {4, false, false, false},
+        {-1, true, false, true}, {3, true, false, true},   {7, true, false, true},
+        {1, false, false, true}, {5, false, false, true},  {2, false, true, true},
+        {6, false, true, true},  {0, false, false, false}, {4, false, false, false},
     };
     for (const Case& c : cases) {
         QMdiArea area;
@@ -324,7 +325,8 @@ TEST_F(AppFixture, RecentListKeepsTheLastEightPathsAcrossRuns)
 
     std::unique_ptr<CProfileStore> profile = Profile();
     for (int i = 1; i <= 8; ++i) {
-        EXPECT_EQ(profile->GetProfileString("Recent File List", QStringLiteral("File%1").arg(i)), paths[10 - i])
+        EXPECT_EQ(profile->GetProfileString("Recent File List", QStringLiteral("File%1").arg(i)),
+                  paths[10 - i])
             << "File" << i;
     }
     EXPECT_FALSE(profile->HasEntry("Recent File List", "File9"));
@@ -340,7 +342,8 @@ TEST_F(AppFixture, RecentListKeepsTheLastEightPathsAcrossRuns)
     }
     ASSERT_EQ(recent.size(), 8u);
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(recent[i], std::make_pair(QStringLiteral("&%1 ").arg(i + 1) + paths[9 - i], ID_FILE_MRU_FILE1 + i));
+        EXPECT_EQ(recent[i],
+                  std::make_pair(QStringLiteral("&%1 ").arg(i + 1) + paths[9 - i], ID_FILE_MRU_FILE1 + i));
     FindMenuItem(*Frame(), ID_FILE_MRU_FILE1 + 2)->trigger();
     ASSERT_EQ(Children().size(), 1);
     EXPECT_EQ(Children().front()->windowTitle(), paths[7]);

@@ -19,7 +19,7 @@
 // display's selection.
 class CRecordingView : public CView {
     Q_OBJECT
-public:
+  public:
     CRecordingView()
     {
         setFocusPolicy(Qt::StrongFocus);
@@ -33,14 +33,15 @@ public:
     };
     std::vector<Reload> m_reloads;
 
-protected:
+  protected:
     bool event(QEvent* e) override
     {
         if (e->type() != static_cast<QEvent::Type>(WM_RELOAD_TAIL))
             return CView::event(e);
         int nStored = -1;
         if (CWinApp* app = AfxGetApp(); app != nullptr && app->GetProfile() != nullptr)
-            nStored = app->GetProfile()->GetProfileInt(QStringLiteral("상태바"), QStringLiteral("Filter check"), -1);
+            nStored = app->GetProfile()->GetProfileInt(QStringLiteral("상태바"),
+                                                       QStringLiteral("Filter check"), -1);
         auto* host = dynamic_cast<ITailHost*>(window());
         m_reloads.push_back({nStored, host != nullptr ? host->IsFilterEnabled() : -1});
         static_cast<CMessageEvent*>(e)->m_lResult = 1;

@@ -99,7 +99,7 @@ TEST_F(AppFixture, StatusBarPanesInOrderWithTheirWidths)
         std::uint32_t id;
         int width; // -1: not checked
     };
-    const Pane panes[] = {{132, 50},  {131, 300}, {134, -1}, {133, 20}, {0, -1},
+    const Pane panes[] = {{132, 50}, {131, 300},  {134, -1},   {133, 20},  {0, -1},
                           {130, -1}, {59137, -1}, {59138, -1}, {59139, -1}};
     ASSERT_EQ(bar.GetCount(), 9);
     for (int i = 0; i < 9; ++i) {
@@ -137,7 +137,8 @@ TEST_F(AppFixture, HostRequestsAnswerFromTheStatusBar)
     EXPECT_EQ(f->IsFilterEnabled(), 1);
 
     // The text as typed; each view encodes it for its file.
-    for (const QString& typed : {QString(), QStringLiteral("ERROR"), QStringLiteral("오류 발생"), QStringLiteral("x😀y")}) {
+    for (const QString& typed :
+         {QString(), QStringLiteral("ERROR"), QStringLiteral("오류 발생"), QStringLiteral("x😀y")}) {
         f->GetFilterEdit()->setText(typed);
         EXPECT_EQ(f->GetFilterText(), typed.toStdString());
     }
@@ -169,8 +170,8 @@ TEST_F(AppFixture, SizePaneAndCountEditShowTheirLongestTextsWhole)
     const int e = bar.GetMetrics().cxEdge;
     const int idx = bar.CommandToIndex(130);
     // Sizes past 2 GiB and up to the largest a 64-bit size gets.
-    for (const char* text : {"12345 bytes", "1234567900 bytes", "3221225472 bytes", "9223372036854775807 bytes",
-                             "8888888888888888888 bytes"}) {
+    for (const char* text : {"12345 bytes", "1234567900 bytes", "3221225472 bytes",
+                             "9223372036854775807 bytes", "8888888888888888888 bytes"}) {
         SCOPED_TRACE(text);
         f->SetFileSizeText(text);
         std::uint32_t id = 0, style = 0;
@@ -402,13 +403,16 @@ TEST_F(AppFixture, CopyActsOnTheWidgetWithTheFocus)
     };
     const Step steps[] = {
         // Ctrl+Insert in the filter edit copies the edit's selection.
-        {edit, [edit] { edit->setSelection(0, 7); }, QKeyCombination(Qt::ControlModifier, Qt::Key_Insert), "timeout", 0,
-         "timeout 오류"},
+        {edit, [edit] { edit->setSelection(0, 7); }, QKeyCombination(Qt::ControlModifier, Qt::Key_Insert),
+         "timeout", 0, "timeout 오류"},
         // Nothing selected there: nothing copied, and not the log either.
-        {edit, [edit] { edit->deselect(); }, QKeyCombination(Qt::ControlModifier, Qt::Key_Insert), "timeout", 0, "timeout 오류"},
+        {edit, [edit] { edit->deselect(); }, QKeyCombination(Qt::ControlModifier, Qt::Key_Insert), "timeout",
+         0, "timeout 오류"},
         // Shift+Delete and Shift+Insert cut and paste in the edit.
-        {edit, [edit] { edit->setSelection(8, 2); }, QKeyCombination(Qt::ShiftModifier, Qt::Key_Delete), "오류", 0, "timeout "},
-        {edit, [edit] { edit->end(false); }, QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert), "오류", 0, "timeout 오류"},
+        {edit, [edit] { edit->setSelection(8, 2); }, QKeyCombination(Qt::ShiftModifier, Qt::Key_Delete),
+         "오류", 0, "timeout "},
+        {edit, [edit] { edit->end(false); }, QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert), "오류", 0,
+         "timeout 오류"},
         // In the view, the view copies (its display's selection).
         {view, [] {}, QKeyCombination(Qt::ControlModifier, Qt::Key_Insert), "오류", 1, "timeout 오류"},
         {view, [] {}, QKeyCombination(Qt::ControlModifier, Qt::Key_C), "오류", 2, "timeout 오류"},
@@ -430,14 +434,21 @@ TEST_F(AppFixture, ToolbarsCarryTheCommandsTooltipsAndIcons)
     QToolBar& bar = Frame()->GetMainBar();
     std::vector<std::pair<int, QString>> buttons;
     for (QAction* a : bar.actions())
-        buttons.emplace_back(a->isSeparator() ? 0 : a->data().toInt(), a->isSeparator() ? QString() : a->toolTip());
+        buttons.emplace_back(a->isSeparator() ? 0 : a->data().toInt(),
+                             a->isSeparator() ? QString() : a->toolTip());
     const std::vector<std::pair<int, QString>> expected = {
-        {57601, "열기"},          {0, ""},
-        {32771, "북마크 설정"},   {32772, "이전 북마크로 이동"},
-        {32774, "다음 북마크로 이동"}, {32773, "북마크 삭제"},
-        {32784, "모든 북마크를 지운다."}, {0, ""},
-        {32786, "시작"},          {32787, "중지"},
-        {0, ""},                  {32780, "화면을 지운다.(ESC)"},
+        {57601, "열기"},
+        {0, ""},
+        {32771, "북마크 설정"},
+        {32772, "이전 북마크로 이동"},
+        {32774, "다음 북마크로 이동"},
+        {32773, "북마크 삭제"},
+        {32784, "모든 북마크를 지운다."},
+        {0, ""},
+        {32786, "시작"},
+        {32787, "중지"},
+        {0, ""},
+        {32780, "화면을 지운다.(ESC)"},
     };
     EXPECT_EQ(buttons, expected);
     for (QAction* a : bar.actions()) {

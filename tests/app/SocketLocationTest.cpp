@@ -14,7 +14,7 @@ namespace {
 
 // Restores an environment variable when the test ends.
 class EnvGuard {
-public:
+  public:
     explicit EnvGuard(const char* name) : m_name(name)
     {
         if (const char* v = std::getenv(name)) {
@@ -30,7 +30,7 @@ public:
             unsetenv(m_name);
     }
 
-private:
+  private:
     const char* m_name;
     std::string m_value;
     bool m_bHad = false;

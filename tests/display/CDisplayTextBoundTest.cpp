@@ -22,7 +22,7 @@ std::string Lines(int nFirst, int nCount)
 }
 
 class CTextBoundFixture : public CDisplayFixture {
-protected:
+  protected:
     long LineCount() { return Send(Sci::SCI_GETLINECOUNT); }
 };
 
@@ -108,10 +108,10 @@ TEST_F(CTextBoundFixture, BookmarksMoveWithTheirLinesOrGoWithThem)
 {
     m_ctrl.SetTextBound(1000);
     m_ctrl.SetText(Lines(0, 100).c_str());
-    m_ctrl.AddBookmark(10);  // line 0009: dropped
-    m_ctrl.AddBookmark(29);  // line 0028: dropped, right before the first kept
-    m_ctrl.AddBookmark(30);  // line 0029: the first line kept
-    m_ctrl.AddBookmark(51);  // line 0050
+    m_ctrl.AddBookmark(10);                   // line 0009: dropped
+    m_ctrl.AddBookmark(29);                   // line 0028: dropped, right before the first kept
+    m_ctrl.AddBookmark(30);                   // line 0029: the first line kept
+    m_ctrl.AddBookmark(51);                   // line 0050
     m_ctrl.AppendText(Lines(100, 5).c_str()); // 1,050 bytes: 30 lines go
     ASSERT_EQ(Text().substr(0, 10), "line 0030\n");
     // Line 0029 went too: 1,050 - 750 = 300 bytes, thirty lines.

@@ -9,13 +9,15 @@ namespace {
 
 // The rule over a plain string, searched the way the component does: the
 // first match that lies wholly inside [from, to).
-long FindIn(const std::string& text, const std::string& needle, long caret, std::vector<long>* pFroms = nullptr)
+long FindIn(const std::string& text, const std::string& needle, long caret,
+            std::vector<long>* pFroms = nullptr)
 {
     return CFindWrap::Find(caret, static_cast<long>(text.size()), [&](long from, long to) {
         if (pFroms != nullptr)
             pFroms->push_back(from);
         const size_t at = text.find(needle, static_cast<size_t>(from));
-        return at == std::string::npos || static_cast<long>(at + needle.size()) > to ? -1L : static_cast<long>(at);
+        return at == std::string::npos || static_cast<long>(at + needle.size()) > to ? -1L
+                                                                                     : static_cast<long>(at);
     });
 }
 

@@ -37,15 +37,15 @@ TEST(CKeywordRunFinder, FindsWholeIdentifiersOnly)
     CKeywordRunFinder finder;
     finder.SetWords("오류 경고");
     SStyled s;
-    s.Add("오류", kIdent);           // whole identifier: found
+    s.Add("오류", kIdent); // whole identifier: found
     s.Add(" ", 0);
-    s.Add("오류났다", kIdent);       // longer word: not found
+    s.Add("오류났다", kIdent); // longer word: not found
     s.Add(" ", 0);
-    s.Add("\"오류\"", 6);            // inside a string: not an identifier
+    s.Add("\"오류\"", 6); // inside a string: not an identifier
     s.Add("(", 10);
     s.Add("경고", kIdent | kInactive); // in a disabled block: found, flag kept
     s.Add(")", 10);
-    s.Add("오류", kIdent);           // runs to the end of the text
+    s.Add("오류", kIdent); // runs to the end of the text
     const auto runs = finder.Find(s.text, s.styles.data(), kIdent, kInactive);
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[0].nStart, 0u);

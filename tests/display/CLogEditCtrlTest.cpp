@@ -39,7 +39,8 @@ TEST_F(CDisplayFixture, CreateConfiguresTheComponent)
     };
     // The margin is sized in the component's initial font, before any style.
     CLogEditCtrl fresh;
-    const long digit = fresh.SendScintilla(Sci::SCI_TEXTWIDTH, static_cast<uintptr_t>(Sci::STYLE_LINENUMBER), "9");
+    const long digit =
+        fresh.SendScintilla(Sci::SCI_TEXTWIDTH, static_cast<uintptr_t>(Sci::STYLE_LINENUMBER), "9");
     const SExpect expects[] = {
         {"lexer", Sci::SCI_GETLEXER, 0, Sci::SCLEX_CPP},
         {"code page", Sci::SCI_GETCODEPAGE, 0, Sci::SC_CP_UTF8},
@@ -64,7 +65,8 @@ TEST_F(CDisplayFixture, CreateConfiguresTheComponent)
     for (const SExpect& e : expects)
         EXPECT_EQ(Send(e.msg, e.w), e.value) << e.what;
     char face[64] = {};
-    m_ctrl.SendScintilla(Sci::SCI_STYLEGETFONT, static_cast<unsigned long>(Sci::STYLE_DEFAULT), static_cast<void*>(face));
+    m_ctrl.SendScintilla(Sci::SCI_STYLEGETFONT, static_cast<unsigned long>(Sci::STYLE_DEFAULT),
+                         static_cast<void*>(face));
     EXPECT_STREQ(face, "굴림체");
 }
 
@@ -239,7 +241,8 @@ TEST_F(CDisplayFixture, FontNameIsKeptAndMissingFacesResolveToKorean)
 {
     m_ctrl.SetFontName(QStringLiteral("굴림체"));
     char face[64] = {};
-    m_ctrl.SendScintilla(Sci::SCI_STYLEGETFONT, static_cast<unsigned long>(Sci::STYLE_DEFAULT), static_cast<void*>(face));
+    m_ctrl.SendScintilla(Sci::SCI_STYLEGETFONT, static_cast<unsigned long>(Sci::STYLE_DEFAULT),
+                         static_cast<void*>(face));
     EXPECT_STREQ(face, "굴림체");
     if (QFontDatabase::families(QFontDatabase::Korean).isEmpty())
         GTEST_SKIP() << "no Korean face installed";
@@ -293,13 +296,15 @@ TEST_F(CDisplayFixture, ExposesNameTextAndSelectionToAssistiveTechnology)
 TEST_F(CDisplayFixture, TextNoticesFollowWhetherAssistiveTechnologyListens)
 {
     std::vector<std::pair<int, std::string>> heard;
-    QObject::connect(&m_ctrl, &Sci::SCN_MODIFIED, &m_ctrl,
-                     [&heard](int, int nType, const char* pszText, int nLength, int, int, int, int, int, int) {
-                         const int text = nType & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT);
-                         if (text != 0)
-                             heard.emplace_back(text, pszText != nullptr ? std::string(pszText, static_cast<std::size_t>(nLength))
-                                                                        : std::to_string(nLength));
-                     });
+    QObject::connect(
+        &m_ctrl, &Sci::SCN_MODIFIED, &m_ctrl,
+        [&heard](int, int nType, const char* pszText, int nLength, int, int, int, int, int, int) {
+            const int text = nType & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT);
+            if (text != 0)
+                heard.emplace_back(text, pszText != nullptr
+                                             ? std::string(pszText, static_cast<std::size_t>(nLength))
+                                             : std::to_string(nLength));
+        });
     m_ctrl.SetHighlightWords("오류");
     m_ctrl.AppendText("조용한 줄\n");
     QAccessible::setActive(true);

@@ -76,7 +76,7 @@ TEST_F(CDisplayFixture, FindNextWithEmptyTextDoesNothing)
 // A window with the display, a line edit beside it and the frame's copy
 // accelerator, with the key filter installed as the application does.
 class CFindKeysTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         qApp->installEventFilter(&m_filter);

@@ -17,7 +17,7 @@ std::string LongLines(int nFirst, int nCount)
 }
 
 class CUnseenFixture : public CDisplayFixture {
-protected:
+  protected:
     void SetUp() override
     {
         CDisplayFixture::SetUp();
@@ -60,7 +60,8 @@ TEST_F(CUnseenFixture, ShownAgainItLaysOutAndScrollsToTheEnd)
     m_parent.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_parent));
     const long lines = Send(Sci::SCI_GETLINECOUNT);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Send(Sci::SCI_GETENDSTYLED) == Send(Sci::SCI_GETLENGTH); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Send(Sci::SCI_GETENDSTYLED) == Send(Sci::SCI_GETLENGTH); }, 5000));
     // Every line wraps as a line appended in view would: the long ones take
     // more than one display line.
     EXPECT_GT(Send(Sci::SCI_WRAPCOUNT, 50), 1);

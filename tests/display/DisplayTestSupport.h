@@ -13,7 +13,7 @@
 // A created display inside a parent widget, with helpers that read the
 // component's state directly.
 class CDisplayFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(m_ctrl.Create(&m_parent, QRect(0, 0, 640, 400))); }
 
     long Send(unsigned int msg, long w = 0, long l = 0)

@@ -46,8 +46,10 @@ TEST_F(RoutingFixture, TheInnermostHandlerRunsTheCommand)
         const char* expected;
     };
     const Row rows[] = {
-        {true, true, true, true, "view"},   {false, true, true, true, "child"},
-        {false, false, true, true, "frame"}, {false, false, false, true, "app"},
+        {true, true, true, true, "view"},
+        {false, true, true, true, "child"},
+        {false, false, true, true, "frame"},
+        {false, false, false, true, "app"},
     };
     int id = 1000;
     for (const Row& r : rows) {
@@ -122,7 +124,7 @@ namespace {
 
 // An edit of the frame's own (as in a bar) that handles commands itself.
 class RecordingEdit : public QLineEdit, public CCmdTarget {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     bool enabled = true;
     void Handle(int nID, std::string name)

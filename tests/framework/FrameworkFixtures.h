@@ -9,9 +9,8 @@
 #include <vector>
 
 // A command target of any kind that records the commands it handles.
-template <class Base>
-class Recording : public Base {
-public:
+template <class Base> class Recording : public Base {
+  public:
     std::vector<std::string>* log = nullptr;
     void Handle(int nID, std::string name)
     {
@@ -27,7 +26,7 @@ using RecordingChild = Recording<CMDIChildWnd>;
 
 // A view that records its commands and initial updates.
 class RecordingView : public Recording<CView> {
-public:
+  public:
     void HandleUpdate(int nID, std::function<void(CCmdUI&)> fn) { MapUpdate(nID, std::move(fn)); }
     int initialUpdates = 0;
     void OnInitialUpdate() override { ++initialUpdates; }

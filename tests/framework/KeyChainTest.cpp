@@ -15,7 +15,7 @@ namespace {
 
 // An edit that takes F9 for itself and watches Escape go by.
 class ChainEdit : public QLineEdit, public IPreTranslateMessage {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     bool PreTranslateMessage(QKeyEvent* e) override
     {
@@ -30,7 +30,7 @@ public:
 };
 
 class ChainView : public RecordingView, public IPreTranslateMessage {
-public:
+  public:
     bool PreTranslateMessage(QKeyEvent* e) override
     {
         if (e->key() == Qt::Key_Escape)
@@ -108,7 +108,7 @@ namespace {
 // Opens and closes a window from inside the chain, as a find dialog does,
 // so that for a moment no widget has the focus.
 class DialogEdit : public QLineEdit, public IPreTranslateMessage {
-public:
+  public:
     int opened = 0;
     int pressesSeen = 0;
     void keyPressEvent(QKeyEvent* e) override

@@ -13,7 +13,8 @@ TEST(ProfileStore, ValuesSurviveAReopen)
         CProfileStore store(ini);
         EXPECT_TRUE(store.WriteProfileInt("SETUP", "INTERVAL", 1005));
         EXPECT_TRUE(store.WriteProfileString("SETUP", "FONTNAME", QStringLiteral("굴림체")));
-        EXPECT_TRUE(store.WriteProfileString(QStringLiteral("상태바"), "Filter content", QStringLiteral("오류 ERR")));
+        EXPECT_TRUE(
+            store.WriteProfileString(QStringLiteral("상태바"), "Filter content", QStringLiteral("오류 ERR")));
         store.WriteProfileInt(QStringLiteral("윈도우"), "LEFT", -8);
     }
     CProfileStore store(ini);
@@ -35,10 +36,10 @@ TEST(ProfileStore, MissingOrGarbageIntegersGiveTheDefault)
         int expected;
     };
     const Row rows[] = {
-        {"INTERVAL", 1500, 1500},  // text where a number belongs
+        {"INTERVAL", 1500, 1500},     // text where a number belongs
         {"BUFFERSIZE", 50000, 50000}, // empty
-        {"FONTSIZE", 9, 12},       // blanks around a number are fine
-        {"HUGE", 7, 7},            // does not fit an int
+        {"FONTSIZE", 9, 12},          // blanks around a number are fine
+        {"HUGE", 7, 7},               // does not fit an int
         {"ABSENT", 3, 3},
     };
     for (const Row& r : rows)

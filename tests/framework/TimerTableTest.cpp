@@ -10,11 +10,11 @@
 namespace {
 
 class TimerOwner : public QObject {
-public:
+  public:
     CTimerTable timers{this};
     std::map<int, int> ticks;
 
-protected:
+  protected:
     void timerEvent(QTimerEvent* e) override
     {
         if (int id = timers.IdOf(e))

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-CFuzzInput::CFuzzInput(const std::uint8_t* pData, std::size_t nSize) : m_pData(pData), m_nSize(nSize)
-{
-}
+CFuzzInput::CFuzzInput(const std::uint8_t* pData, std::size_t nSize) : m_pData(pData), m_nSize(nSize) {}
 
 std::uint8_t CFuzzInput::Byte()
 {

@@ -9,7 +9,7 @@
 // input yields zeros and empty strings, so each byte string the fuzzer makes
 // is a meaningful case and small mutations move single fields.
 class CFuzzInput {
-public:
+  public:
     CFuzzInput(const std::uint8_t* pData, std::size_t nSize);
 
     bool Empty() const { return m_nPos >= m_nSize; }
@@ -27,7 +27,7 @@ public:
     // Everything not yet read.
     std::string_view Rest();
 
-private:
+  private:
     const std::uint8_t* m_pData;
     std::size_t m_nSize;
     std::size_t m_nPos = 0;

@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     // positions (each with both neighbours) of a long one.
     if (nSize <= 512) {
         for (size_t cut = 0; cut <= nSize; ++cut)
-            CFuzzCheck::RequireEqual(DecodeInPieces(bytes, cut, cut), whole, "two appends differ from the whole");
+            CFuzzCheck::RequireEqual(DecodeInPieces(bytes, cut, cut), whole,
+                                     "two appends differ from the whole");
     } else {
         for (size_t k = 0; k <= 96; ++k) {
             const size_t cut = k * nSize / 96;
@@ -72,8 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     // Three appends with a one- or two-byte middle piece: a lead byte held
     // across an append of its own.
     for (size_t cut = 0; cut + 2 <= nSize && cut < 600; cut += 3) {
-        CFuzzCheck::RequireEqual(DecodeInPieces(bytes, cut, cut + 1), whole, "three appends differ from the whole");
-        CFuzzCheck::RequireEqual(DecodeInPieces(bytes, cut, cut + 2), whole, "three appends differ from the whole");
+        CFuzzCheck::RequireEqual(DecodeInPieces(bytes, cut, cut + 1), whole,
+                                 "three appends differ from the whole");
+        CFuzzCheck::RequireEqual(DecodeInPieces(bytes, cut, cut + 2), whole,
+                                 "three appends differ from the whole");
     }
 
     // Text without a bad byte goes back to the same bytes.
@@ -87,8 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         const std::string back = decoder.DecodeAll(decoder.Encode(bytes));
         CFuzzCheck::Require(CFuzzCheck::IsValidUtf8(back), "Encode then DecodeAll produced malformed UTF-8");
         if (bytes.find('?') == std::string_view::npos && back.find('?') == std::string::npos)
-            CFuzzCheck::RequireEqual(back, bytes, "UTF-8 that code page 949 holds did not survive the round trip");
-        CFuzzCheck::RequireEqual(decoder.DecodeAll(decoder.Encode(back)), back, "a second round trip changed the text");
+            CFuzzCheck::RequireEqual(back, bytes,
+                                     "UTF-8 that code page 949 holds did not survive the round trip");
+        CFuzzCheck::RequireEqual(decoder.DecodeAll(decoder.Encode(back)), back,
+                                 "a second round trip changed the text");
     }
     return 0;
 }

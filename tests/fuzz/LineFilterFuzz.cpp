@@ -21,7 +21,7 @@ namespace {
 
 // The reader only needs these to exist: its line splitter touches none.
 class CIdleHost : public ITailHost {
-public:
+  public:
     int IsFilterEnabled() const override { return 0; }
     std::string GetFilterText() const override { return {}; }
     int GetFilterContextCount() const override { return 0; }
@@ -29,7 +29,7 @@ public:
 };
 
 class CIdleDisplay : public ILogDisplay {
-public:
+  public:
     void SetText(const char*) override {}
     void AppendText(const char*) override {}
     void GetSelectionRange(long& start, long& end) override { start = end = 0; }
@@ -38,7 +38,7 @@ public:
 };
 
 class CNoFile : public IFileAccess {
-public:
+  public:
     bool Open(const std::string&, SInfo&) override { return false; }
     bool GetSize(int64_t&) override { return false; }
     bool Seek(int64_t) override { return false; }
@@ -85,7 +85,8 @@ void CheckFilterChunk(const std::string& chunk, const std::string& text, int con
     std::memcpy(buf.get(), chunk.data(), length);
     const size_t newLength = CLineFilter::FilterChunk(buf.get(), length, text, contextCount);
     CFuzzCheck::Require(newLength <= length, "FilterChunk grew the chunk");
-    CFuzzCheck::RequireEqual(std::string_view(buf.get(), newLength), CFilterReference::Filter(chunk, text, contextCount),
+    CFuzzCheck::RequireEqual(std::string_view(buf.get(), newLength),
+                             CFilterReference::Filter(chunk, text, contextCount),
                              "FilterChunk differs from the line-by-line model");
     for (size_t i = newLength; i < length; ++i)
         CFuzzCheck::Require(buf[i] == '\0', "FilterChunk left bytes behind the result");
@@ -107,7 +108,8 @@ void CheckFilterLinesCarried(const std::string& chunk, const std::string& text, 
         std::unique_ptr<char[]> buf(new char[cut - pos]);
         std::memcpy(buf.get(), whole.data() + pos, cut - pos);
         const size_t n = CLineFilter::FilterLines(buf.get(), cut - pos, text, contextCount, nWindowLeft);
-        CFuzzCheck::Require(nWindowLeft >= 0 && nWindowLeft <= contextCount, "FilterLines owes a strange window");
+        CFuzzCheck::Require(nWindowLeft >= 0 && nWindowLeft <= contextCount,
+                            "FilterLines owes a strange window");
         shown.append(buf.get(), n);
         pos = cut;
     }
@@ -127,8 +129,10 @@ void CheckNextLine(const std::string& chunk, const std::vector<std::string>& exp
         CFuzzCheck::Require(n < expected.size(), "NextLine found more lines than there are");
         const size_t len = CLineFilter::NextLine(cursor, end, line.get());
         CFuzzCheck::Require(line[len] == '\0', "NextLine left the line unterminated");
-        CFuzzCheck::RequireEqual(std::string_view(line.get(), len), expected[n], "NextLine gave another line");
-        CFuzzCheck::Require(cursor == nullptr || (cursor > bytes.get() && cursor <= end && cursor[-1] == '\n'),
+        CFuzzCheck::RequireEqual(std::string_view(line.get(), len), expected[n],
+                                 "NextLine gave another line");
+        CFuzzCheck::Require(cursor == nullptr ||
+                                (cursor > bytes.get() && cursor <= end && cursor[-1] == '\n'),
                             "NextLine left the cursor elsewhere than after a line feed");
         ++n;
     }
@@ -153,7 +157,8 @@ void CheckReaderNextLine(const std::string& chunk, const std::vector<std::string
         const std::string& whole = expected[n];
         const size_t cut = std::min(whole.size(), static_cast<size_t>(bufferSize));
         CFuzzCheck::Require(reader.GetLineBuffer()[len] == '\0', "the reader left its line unterminated");
-        CFuzzCheck::RequireEqual(std::string_view(reader.GetLineBuffer(), len), std::string_view(whole).substr(0, cut),
+        CFuzzCheck::RequireEqual(std::string_view(reader.GetLineBuffer(), len),
+                                 std::string_view(whole).substr(0, cut),
                                  "the reader's line is not the line cut to its buffer");
         ++n;
     }

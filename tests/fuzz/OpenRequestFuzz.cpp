@@ -46,9 +46,11 @@ void CheckPrefixes(std::string_view data, Status whole)
             CFuzzCheck::Require(status == Status::Invalid, "more bytes made a refused request acceptable");
         bRefused = status == Status::Invalid;
         if (whole != Status::Invalid)
-            CFuzzCheck::Require(status == Status::Incomplete, "a prefix of an acceptable request is not incomplete");
+            CFuzzCheck::Require(status == Status::Incomplete,
+                                "a prefix of an acceptable request is not incomplete");
     }
-    CFuzzCheck::Require(!bRefused || whole == Status::Invalid, "more bytes made a refused request acceptable");
+    CFuzzCheck::Require(!bRefused || whole == Status::Invalid,
+                        "more bytes made a refused request acceptable");
 }
 
 } // namespace

@@ -38,8 +38,8 @@ std::uint32_t PickId(CFuzzInput& in)
     return b == 0xFF ? in.U32() : b % 12;
 }
 
-const std::uint32_t kStyles[] = {SBPS_NORMAL, SBPS_NOBORDERS, SBPS_POPOUT, SBPS_DISABLED, SBPS_STRETCH,
-                                 SBPS_STRETCH | SBPS_NOBORDERS};
+const std::uint32_t kStyles[] = {SBPS_NORMAL,   SBPS_NOBORDERS, SBPS_POPOUT,
+                                 SBPS_DISABLED, SBPS_STRETCH,   SBPS_STRETCH | SBPS_NOBORDERS};
 
 // What the model should hold, kept the plain way.
 struct SExpected {
@@ -88,7 +88,8 @@ void CompareWithModel(const CPaneModel& model, const SExpected& expected)
         record.nFlags = 0xA5A5A5A5;
         CFuzzCheck::Require(model.GetPaneRecord(i, record), "GetPaneRecord refused a pane");
         CFuzzCheck::Require(record.nFlags == 0xA5A5A5A5, "GetPaneRecord touched the flags");
-        CFuzzCheck::Require(record.nID == nID && record.cxText == expected.panes[static_cast<size_t>(i)].cxText,
+        CFuzzCheck::Require(record.nID == nID &&
+                                record.cxText == expected.panes[static_cast<size_t>(i)].cxText,
                             "GetPaneRecord differs from the pane");
     }
     CFuzzCheck::Require(model.GetItemID(-1) == 0 && model.GetItemID(model.GetCount()) == 0,
@@ -98,7 +99,8 @@ void CompareWithModel(const CPaneModel& model, const SExpected& expected)
     const auto& records = model.GetControlRecords();
     CFuzzCheck::Require(records.size() == expected.records.size(), "control record count");
     for (size_t i = 0; i < records.size(); ++i) {
-        CFuzzCheck::Require(records[i].hWnd == expected.records[i].hWnd && records[i].nID == expected.records[i].nID &&
+        CFuzzCheck::Require(records[i].hWnd == expected.records[i].hWnd &&
+                                records[i].nID == expected.records[i].nID &&
                                 records[i].bAutoDestroy == expected.records[i].bAutoDestroy,
                             "a control record changed");
     }
@@ -150,7 +152,8 @@ void CheckLayout(const CPaneModel& model, const SExpected& expected, CFuzzInput&
             CFuzzCheck::Require(rc.Width() >= std::max(0, expected.panes[i].cxText) + 3 * metrics.cxEdge,
                                 "a pane narrower than its own width");
         if (bFits)
-            CFuzzCheck::Require(rc.right <= client.cx - metrics.cxRightBorder, "a pane past the bar's right edge");
+            CFuzzCheck::Require(rc.right <= client.cx - metrics.cxRightBorder,
+                                "a pane past the bar's right edge");
     }
     if (!rects.empty() && bFits)
         CFuzzCheck::Require(rects.back().right == client.cx - metrics.cxRightBorder,
@@ -171,14 +174,15 @@ void CheckLayout(const CPaneModel& model, const SExpected& expected, CFuzzInput&
         const bool bOwnWidth = nIndex >= 0 && expected.panes[static_cast<size_t>(nIndex)].cxText >= 0;
         if (bOwnWidth && bFits && bTallEnough && !Inside(placement.rect, client.cx, client.cy)) {
             const PaneRecord& pane = expected.panes[static_cast<size_t>(nIndex)];
-            std::fprintf(stderr,
-                         "bar %dx%d grip %d, edge %d gap %d borders %d/%d/%d/%d; pane %d of %zu: cx %d style %#x; "
-                         "item %d..%d; control %d,%d..%d,%d\n",
-                         client.cx, client.cy, client.bSizeGrip, metrics.cxEdge, metrics.cxGap, metrics.cxLeftBorder,
-                         metrics.cyTopBorder, metrics.cxRightBorder, metrics.cyBottomBorder, nIndex,
-                         expected.panes.size(), pane.cxText, pane.nStyle, rects[static_cast<size_t>(nIndex)].left,
-                         rects[static_cast<size_t>(nIndex)].right, placement.rect.left, placement.rect.top,
-                         placement.rect.right, placement.rect.bottom);
+            std::fprintf(
+                stderr,
+                "bar %dx%d grip %d, edge %d gap %d borders %d/%d/%d/%d; pane %d of %zu: cx %d style %#x; "
+                "item %d..%d; control %d,%d..%d,%d\n",
+                client.cx, client.cy, client.bSizeGrip, metrics.cxEdge, metrics.cxGap, metrics.cxLeftBorder,
+                metrics.cyTopBorder, metrics.cxRightBorder, metrics.cyBottomBorder, nIndex,
+                expected.panes.size(), pane.cxText, pane.nStyle, rects[static_cast<size_t>(nIndex)].left,
+                rects[static_cast<size_t>(nIndex)].right, placement.rect.left, placement.rect.top,
+                placement.rect.right, placement.rect.bottom);
             CFuzzCheck::Require(false, "a hosted control outside the bar");
         }
     }
@@ -290,7 +294,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
                 CFuzzCheck::Require(model.SetPaneText(nIndex, text) == bValid, "SetPaneText result");
                 if (bValid)
                     expected.panes[static_cast<size_t>(nIndex)].strText = text;
-                CFuzzCheck::Require(model.GetPaneText(nIndex) == (bValid ? text : std::string()), "GetPaneText");
+                CFuzzCheck::Require(model.GetPaneText(nIndex) == (bValid ? text : std::string()),
+                                    "GetPaneText");
             }
             break;
         }

@@ -31,7 +31,8 @@ void CheckInteger(const std::string& text)
     errno = 0;
     const long long wide = std::strtoll(text.c_str(), &end, 10);
     const bool bStrtoll = end != text.c_str();
-    CFuzzCheck::Require(bParsed == bStrtoll, "ParseLeadingInteger disagrees with strtoll on whether there is a number");
+    CFuzzCheck::Require(bParsed == bStrtoll,
+                        "ParseLeadingInteger disagrees with strtoll on whether there is a number");
     if (bParsed) {
         const long long clamped = std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, wide));
         CFuzzCheck::Require(value == clamped, "ParseLeadingInteger disagrees with strtoll on the value");
@@ -53,7 +54,8 @@ void CheckInteger(const std::string& text)
     const bool bFontInRange = bParsed && value >= Rules::kMinFontSize && value <= Rules::kMaxFontSize;
     CFuzzCheck::Require(font.Ok() == bFontInRange, "ReadFontSize accepted a size out of range");
     if (!font.Ok())
-        CFuzzCheck::Require(font.strMessage == (bParsed ? Rules::kMsgFontSizeRange : std::string(Rules::kMsgInteger)),
+        CFuzzCheck::Require(font.strMessage ==
+                                (bParsed ? Rules::kMsgFontSizeRange : std::string(Rules::kMsgInteger)),
                             "ReadFontSize message");
 }
 
@@ -185,7 +187,8 @@ void CheckFontList(const std::vector<std::string>& entries, const std::string& n
         seen[order[k]] = true;
         if (k > 0) {
             const int cmp = CFontListRules::CompareNoCase(entries[order[k - 1]], entries[order[k]]);
-            CFuzzCheck::Require(cmp < 0 || (cmp == 0 && order[k - 1] < order[k]), "SortOrder out of order or unstable");
+            CFuzzCheck::Require(cmp < 0 || (cmp == 0 && order[k - 1] < order[k]),
+                                "SortOrder out of order or unstable");
         }
     }
     for (const std::string& entry : entries) {
@@ -216,7 +219,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     const int widths[] = {static_cast<int>(in.U32()), static_cast<int>(in.U32()), static_cast<int>(in.U32())};
     const int dropped = CFontListRules::DroppedWidth(mode, widths[0], widths[1], widths[2]);
     if (mode < 0 || mode > 4)
-        CFuzzCheck::Require(dropped == static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, 15LL + widths[0]))),
+        CFuzzCheck::Require(dropped == static_cast<int>(std::max<long long>(
+                                           INT_MIN, std::min<long long>(INT_MAX, 15LL + widths[0]))),
                             "DroppedWidth of an unknown mode");
 
     const std::string name = in.String(12);

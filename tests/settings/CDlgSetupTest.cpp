@@ -1,6 +1,6 @@
 #include "settings/CDlgSetup.h"
-#include "settings/CFontPickerCombo.h"
 #include "QtPrinters.h"
+#include "settings/CFontPickerCombo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,18 +24,17 @@ template <typename F> void Change(CDlgSetup& dlg, F&& fnChange)
     dlg.SetSetup(setup);
 }
 
-
 // Keeps the messages instead of showing boxes.
 class CRecordingDlgSetup : public CDlgSetup {
-public:
+  public:
     QStringList m_messages;
 
-protected:
+  protected:
     void ShowValidationMessage(const QString& strMessage) override { m_messages << strMessage; }
 };
 
 class DlgSetupTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         Change(m_dlg, [&](SSetup& s) { s.fInterval = 1.5f; });
@@ -94,8 +93,8 @@ TEST_F(DlgSetupTest, TabOrderStartsAtOk)
             w = w->nextInFocusChain();
         while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled());
     }
-    EXPECT_EQ(order, (QStringList{"IDOK", "IDCANCEL", "IDC_1000", "IDC_1001", "IDC_1002", "IDC_1003", "IDC_1004",
-                                  "IDOK"}));
+    EXPECT_EQ(order, (QStringList{"IDOK", "IDCANCEL", "IDC_1000", "IDC_1001", "IDC_1002", "IDC_1003",
+                                  "IDC_1004", "IDOK"}));
 
     // And the Tab key walks the same way.
     QTRY_VERIFY_WITH_TIMEOUT(m_dlg.isActiveWindow(), 5000);

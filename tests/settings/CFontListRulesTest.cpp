@@ -104,8 +104,13 @@ TEST(FontListRules, DroppedWidthByMode)
 {
     // Scroll bar 17, widest name 100, widest sample 60.
     const std::vector<std::pair<int, int>> cases = {
-        {0, 17 + 15 + 100}, {1, 17 + 15 + 100}, {2, 17 + 15 + 100 + 60 + 20},
-        {3, 17 + 15 + 100 + 60 + 20}, {4, 17 + 15 + 60}, {7, 17 + 15}, {-3, 17 + 15},
+        {0, 17 + 15 + 100},
+        {1, 17 + 15 + 100},
+        {2, 17 + 15 + 100 + 60 + 20},
+        {3, 17 + 15 + 100 + 60 + 20},
+        {4, 17 + 15 + 60},
+        {7, 17 + 15},
+        {-3, 17 + 15},
     };
     for (const auto& [mode, width] : cases)
         EXPECT_EQ(F::DroppedWidth(mode, 17, 100, 60), width) << mode;

@@ -1,6 +1,6 @@
-#include "settings/CFontListRules.h"
 #include "settings/CFontPickerCombo.h"
 #include "QtPrinters.h"
+#include "settings/CFontListRules.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -17,7 +17,7 @@ namespace {
 
 // A picker over a fixed list of faces, so order and selection are known.
 class CFixedFaceCombo : public CFontPickerCombo {
-public:
+  public:
     QList<SFace> m_faces = {
         {QStringLiteral("굴림체"), TRUETYPE_FONTTYPE}, {QStringLiteral("Courier"), RASTER_FONTTYPE},
         {QStringLiteral("arial"), TRUETYPE_FONTTYPE},  {QStringLiteral("굴림"), TRUETYPE_FONTTYPE},
@@ -26,7 +26,7 @@ public:
     };
     mutable int m_nEnumerations = 0;
 
-protected:
+  protected:
     QList<SFace> EnumerateFaces() const override
     {
         ++m_nEnumerations;
@@ -46,7 +46,8 @@ TEST(FontPickerCombo, FillSortsWithoutFilteringAndKeepsTypes)
 {
     CFixedFaceCombo combo;
     combo.FillFontList();
-    EXPECT_EQ(Entries(combo), (QStringList{"arial", "Arial", "Courier", "DejaVu Sans", "굴림", "굴림", "굴림체"}));
+    EXPECT_EQ(Entries(combo),
+              (QStringList{"arial", "Arial", "Courier", "DejaVu Sans", "굴림", "굴림", "굴림체"}));
     EXPECT_EQ(combo.itemData(0, CFontPickerCombo::FontTypeRole).toInt(), 4);
     EXPECT_EQ(combo.itemData(2, CFontPickerCombo::FontTypeRole).toInt(), 1);
     EXPECT_EQ(combo.itemData(4, CFontPickerCombo::FontTypeRole).toInt(), 4);
@@ -199,14 +200,15 @@ TEST(FontPickerCombo, TrueTypeIconIsTwoOverlappingTs)
 {
     const QImage icon = CFontPickerCombo::CreateTrueTypeIcon().toImage();
     ASSERT_EQ(icon.size(), QSize(15, 12));
-    EXPECT_EQ(qAlpha(icon.pixel(14, 0)), 0); // the ground is transparent
+    EXPECT_EQ(qAlpha(icon.pixel(14, 0)), 0);                 // the ground is transparent
     EXPECT_EQ(icon.pixelColor(0, 0), QColor(128, 128, 128)); // grey bar behind
-    EXPECT_EQ(icon.pixelColor(10, 3), QColor(Qt::black));  // black bar in front
-    EXPECT_EQ(icon.pixelColor(6, 3), QColor(Qt::black));   // front drawn over back
+    EXPECT_EQ(icon.pixelColor(10, 3), QColor(Qt::black));    // black bar in front
+    EXPECT_EQ(icon.pixelColor(6, 3), QColor(Qt::black));     // front drawn over back
 }
 
 // Draws one entry onto a white image and returns it.
-QImage Draw(const CFontPickerCombo& combo, int index, unsigned state, const QPalette& pal, QSize size = {200, 18})
+QImage Draw(const CFontPickerCombo& combo, int index, unsigned state, const QPalette& pal,
+            QSize size = {200, 18})
 {
     QImage img(size, QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -245,7 +247,7 @@ TEST(FontPickerCombo, DrawItemPlacesIconAndText)
     const int raster = combo.findText(QStringLiteral("Courier"));
 
     const QImage a = Draw(combo, tt, 0, pal);
-    EXPECT_EQ(a.pixelColor(199, 0), QColor(250, 250, 250));   // unselected: base colour
+    EXPECT_EQ(a.pixelColor(199, 0), QColor(250, 250, 250));    // unselected: base colour
     EXPECT_EQ(a.pixelColor(5 + 10, 4 + 3), QColor(Qt::black)); // icon's front T at (5, 4)
     EXPECT_EQ(a.pixelColor(5, 4), QColor(128, 128, 128));      // icon's back T
     auto dark = [](QColor c) { return c.lightness() < 128; };
@@ -287,8 +289,8 @@ TEST(FontPickerCombo, EmptyFieldShowsOnlyTheFocusRectangle)
 {
     CFixedFaceCombo combo;
     combo.FillFontList();
-    const QImage img = Draw(combo, -1, CFontPickerCombo::ODS_FOCUS | CFontPickerCombo::ODS_COMBOBOXEDIT,
-                            TestPalette());
+    const QImage img =
+        Draw(combo, -1, CFontPickerCombo::ODS_FOCUS | CFontPickerCombo::ODS_COMBOBOXEDIT, TestPalette());
     EXPECT_EQ(img.pixelColor(100, 9), QColor(Qt::white)); // nothing filled
     int dotted = 0;
     for (int x = 0; x < img.width(); ++x)

@@ -1,5 +1,5 @@
-#include "CMemoryProfile.h"
 #include "settings/CSetupFieldRules.h"
+#include "CMemoryProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ TEST(SetupFieldRules, IntervalReadingAndRange)
         {"0.5", true, 0.5f, nullptr},
         {"10", true, 10.0f, nullptr},
         {"1.5", true, 1.5f, nullptr},
-        {"1.5s", true, 1.5f, nullptr},   // text after the number is ignored
+        {"1.5s", true, 1.5f, nullptr}, // text after the number is ignored
         {"  2.25 sec", true, 2.25f, nullptr},
         {"+3", true, 3.0f, nullptr},
         {"5.", true, 5.0f, nullptr},
@@ -106,16 +106,11 @@ TEST(SetupFieldRules, FontSizeIsHeldToTheRangeTheViewTakes)
 {
     const char* const range = R::kMsgFontSizeRange.c_str();
     const std::vector<SIntCase> cases = {
-        {"1", true, 1, nullptr},
-        {"500", true, 500, nullptr},
-        {"9pt", true, 9, nullptr},
-        {"0", true, 0, range},
-        {"501", true, 501, range},
-        {"99999", true, 99999, range},
-        {"-3", true, -3, range},
-        {"-99999999999", true, -2147483647 - 1, range},
-        {"", false, 0, R::kMsgInteger},
-        {"pt", false, 0, R::kMsgInteger},
+        {"1", true, 1, nullptr},        {"500", true, 500, nullptr},
+        {"9pt", true, 9, nullptr},      {"0", true, 0, range},
+        {"501", true, 501, range},      {"99999", true, 99999, range},
+        {"-3", true, -3, range},        {"-99999999999", true, -2147483647 - 1, range},
+        {"", false, 0, R::kMsgInteger}, {"pt", false, 0, R::kMsgInteger},
     };
     for (const SIntCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -187,9 +182,16 @@ TEST(SetupFieldRules, FontSizeRangeAndItsMessageComeFromTheViewsRange)
 TEST(SetupFieldRules, IntervalShownWithSixSignificantDigits)
 {
     const std::vector<std::pair<float, const char*>> cases = {
-        {1.5f, "1.5"},        {0.5f, "0.5"},         {10.0f, "10"},       {0.0f, "0"},
-        {1.005f, "1.005"},    {0.1f, "0.1"},         {3.14159265f, "3.14159"},
-        {1234567.0f, "1.23457e+06"}, {0.00001f, "1e-05"}, {-2.5f, "-2.5"},
+        {1.5f, "1.5"},
+        {0.5f, "0.5"},
+        {10.0f, "10"},
+        {0.0f, "0"},
+        {1.005f, "1.005"},
+        {0.1f, "0.1"},
+        {3.14159265f, "3.14159"},
+        {1234567.0f, "1.23457e+06"},
+        {0.00001f, "1e-05"},
+        {-2.5f, "-2.5"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(R::FormatInterval(value), text) << value;
@@ -207,8 +209,16 @@ TEST(SetupFieldRules, ShownIntervalReadsBackToTheSameValue)
 TEST(SetupFieldRules, OddBytesNeverBreakTheReaders)
 {
     const std::vector<std::string> inputs = {
-        std::string("\0\0\0", 3), std::string("1\0002", 3), "\xff\xfe", "\xea\xb5\xb4\xeb\xa6\xbc",
-        std::string(5000, '9'), "0." + std::string(5000, '0') + "1", "1e", "1e+", "--1", "+-1",
+        std::string("\0\0\0", 3),
+        std::string("1\0002", 3),
+        "\xff\xfe",
+        "\xea\xb5\xb4\xeb\xa6\xbc",
+        std::string(5000, '9'),
+        "0." + std::string(5000, '0') + "1",
+        "1e",
+        "1e+",
+        "--1",
+        "+-1",
         std::string(1, '\x80') + "5",
     };
     for (const std::string& s : inputs) {

@@ -86,10 +86,7 @@ TEST(ProfileSchema, SetupIsStoredUnderTheKeysAndInTheFormsEveryVersionWrote)
     setup.Save(profile);
     const std::pair<const char*, const char*> stored[] = {
         {"INTERVAL", "1004"}, // the interval arithmetic truncates
-        {"BUFFERSIZE", "4096"},
-        {"FONTNAME", "NanumGothicCoding"},
-        {"FONTSIZE", "12"},
-        {"ENCODING", "AUTO"},
+        {"BUFFERSIZE", "4096"}, {"FONTNAME", "NanumGothicCoding"}, {"FONTSIZE", "12"}, {"ENCODING", "AUTO"},
         {"TEXTBOUND", "256"}, // not in the dialog: kept as it was read
     };
     for (const auto& [entry, value] : stored) {

@@ -5,7 +5,7 @@
 // A fresh directory under $TMPDIR, removed with everything in it when the
 // object goes away.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -19,6 +19,6 @@ public:
     static void append(const std::string& path, const std::string& bytes);
     static std::string read(const std::string& path);
 
-private:
+  private:
     std::string m_path;
 };

@@ -391,7 +391,8 @@ TEST_F(MdiTabStripTest, TooltipAddsTheNoteOfTheChildsView)
     CTestChild* plain = OpenAndSettle(QStringLiteral("/var/log/plain.log"));
 
     ASSERT_TRUE(WaitFor([&] { return Tabs().FindTab(noted) >= 0; }));
-    EXPECT_EQ(Tabs().GetTabBar()->tabToolTip(Tabs().FindTab(noted)), QStringLiteral("/var/log/x.log — 자동 (UTF-8)"));
+    EXPECT_EQ(Tabs().GetTabBar()->tabToolTip(Tabs().FindTab(noted)),
+              QStringLiteral("/var/log/x.log — 자동 (UTF-8)"));
     // A view without a note leaves the path alone.
     EXPECT_EQ(Tabs().GetTabBar()->tabToolTip(Tabs().FindTab(plain)), QStringLiteral("/var/log/plain.log"));
 
@@ -399,7 +400,8 @@ TEST_F(MdiTabStripTest, TooltipAddsTheNoteOfTheChildsView)
     // a later pass; the tab's text stays the file name.
     view->m_strNote = QStringLiteral("자동 (CP949)");
     EXPECT_TRUE(WaitFor([&] {
-        return Tabs().GetTabBar()->tabToolTip(Tabs().FindTab(noted)) == QStringLiteral("/var/log/x.log — 자동 (CP949)");
+        return Tabs().GetTabBar()->tabToolTip(Tabs().FindTab(noted)) ==
+               QStringLiteral("/var/log/x.log — 자동 (CP949)");
     }));
     EXPECT_EQ(Tabs().GetItemText(Tabs().FindTab(noted)), QStringLiteral("x.log"));
 }

@@ -9,8 +9,7 @@ namespace {
 const std::string kFffd = "\xEF\xBF\xBD";
 
 // "한글 로그: 오류 12건" in code page 949, with an extended-Hangul syllable (똠).
-const std::string kKoreanCp949 =
-    "\xC7\xD1\xB1\xDB \xB7\xCE\xB1\xD7: \xBF\xC0\xB7\xF9 12\xB0\xC7 \x8C\x63";
+const std::string kKoreanCp949 = "\xC7\xD1\xB1\xDB \xB7\xCE\xB1\xD7: \xBF\xC0\xB7\xF9 12\xB0\xC7 \x8C\x63";
 const std::string kKoreanUtf8 = "한글 로그: 오류 12건 똠";
 
 TEST(CCp949Decoder, DecodesAsciiAndKorean)
@@ -78,11 +77,23 @@ TEST(CCp949Decoder, InvalidBytesShowAndDoNotSwallowWhatFollows)
         std::string expected;
     };
     const SCase cases[] = {
-        {"byte 0x80", "\x80" "abc", kFffd + "abc"},
-        {"byte 0xFF", "a\xFF" "b", "a" + kFffd + "b"},
-        {"lead before ASCII that is no trail", "\xC7" "A\xC7\xD1", kFffd + "A한"},
+        {"byte 0x80",
+         "\x80"
+         "abc",
+         kFffd + "abc"},
+        {"byte 0xFF",
+         "a\xFF"
+         "b",
+         "a" + kFffd + "b"},
+        {"lead before ASCII that is no trail",
+         "\xC7"
+         "A\xC7\xD1",
+         kFffd + "A한"},
         {"lead before a line break", "\xBF\n\xBF\xC0", kFffd + "\n오"},
-        {"lead before a byte that is never a trail", "\xC7\x80" "ok", kFffd + "ok"},
+        {"lead before a byte that is never a trail",
+         "\xC7\x80"
+         "ok",
+         kFffd + "ok"},
         {"lead at the very end of a whole text", "ok\xC7", "ok" + kFffd},
     };
     CCp949Decoder decoder;

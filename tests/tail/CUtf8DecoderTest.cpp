@@ -1,5 +1,5 @@
-#include "tail/CSourceEncoding.h"
 #include "tail/CUtf8Decoder.h"
+#include "tail/CSourceEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -67,16 +67,31 @@ TEST(CUtf8Decoder, MalformedBytesShowAndDoNotSwallowWhatFollows)
         std::string expected;
     };
     const SCase cases[] = {
-        {"stray continuation", "a\x80" "b", "a" + kFffd + "b"},
-        {"two stray continuations", "\x80\xBF" "a", kFffd + kFffd + "a"},
-        {"lead byte before ASCII", "\xEB" "ab", kFffd + "ab"},
+        {"stray continuation",
+         "a\x80"
+         "b",
+         "a" + kFffd + "b"},
+        {"two stray continuations",
+         "\x80\xBF"
+         "a",
+         kFffd + kFffd + "a"},
+        {"lead byte before ASCII",
+         "\xEB"
+         "ab",
+         kFffd + "ab"},
         {"sequence broken by a lead", "\xEB\xA1\xEA\xB7\xB8", kFffd + "그"},
         // 한글: its middle bytes happen to form U+0471.
         {"code page 949 Hangul", "\xC7\xD1\xB1\xDB", kFffd + "\xD1\xB1" + kFffd},
         {"overlong slash", "\xC0\xAF/", kFffd + kFffd + "/"},
-        {"surrogate", "\xED\xA0\x80" "a", kFffd + kFffd + kFffd + "a"},
+        {"surrogate",
+         "\xED\xA0\x80"
+         "a",
+         kFffd + kFffd + kFffd + "a"},
         {"past U+10FFFF", "\xF4\x90\x80\x80", kFffd + kFffd + kFffd + kFffd},
-        {"bytes never used", "\xFE\xFF" "z", kFffd + kFffd + "z"},
+        {"bytes never used",
+         "\xFE\xFF"
+         "z",
+         kFffd + kFffd + "z"},
         {"cut at the very end", "ok\xF0\x9F\x98", "ok" + kFffd},
     };
     CUtf8Decoder decoder;
@@ -104,7 +119,9 @@ TEST(CUtf8Decoder, EncodeGivesReplacementsAndMalformedBytesAsQuestionMarks)
 {
     CUtf8Decoder decoder;
     EXPECT_EQ(decoder.Encode("오류 " + kFffd + " x"), "오류 ? x");
-    EXPECT_EQ(decoder.Encode("a\x80\xEB" "b"), "a??b");
+    EXPECT_EQ(decoder.Encode("a\x80\xEB"
+                             "b"),
+              "a??b");
     EXPECT_EQ(decoder.Encode(""), "");
 }
 

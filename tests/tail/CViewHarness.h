@@ -23,7 +23,7 @@ inline std::string DisplayText(CLogEditCtrl& ctrl)
 // of an MDI frame, on a document for one path, with a given host and
 // profile.
 class CViewHarness {
-public:
+  public:
     CMDIFrameWnd frame;
     CMDIChildWnd* child = nullptr;
     CPelmoraView* view = nullptr;
@@ -32,7 +32,8 @@ public:
 
     // Everything but the initial update (a new CPelmoraView unless one is
     // given; the harness's child frame owns it).
-    CPelmoraView* Attach(CDocument& doc, ITailHost* host, CProfileStore* profile, CPelmoraView* pView = nullptr)
+    CPelmoraView* Attach(CDocument& doc, ITailHost* host, CProfileStore* profile,
+                         CPelmoraView* pView = nullptr)
     {
         view = pView != nullptr ? pView : new CPelmoraView;
         view->SetHost(host);

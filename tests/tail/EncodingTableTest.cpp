@@ -2,13 +2,13 @@
 #include "CViewHarness.h"
 #include "TempDir.h"
 
-#include "tail/CCp949Decoder.h"
 #include "framework/CDocument.h"
 #include "framework/CMDIChildWnd.h"
 #include "framework/CMDIFrameWnd.h"
 #include "framework/CMessageEvent.h"
 #include "framework/CProfileStore.h"
 #include "settings/CDlgSetup.h"
+#include "tail/CCp949Decoder.h"
 #include "tail/CPelmoraView.h"
 
 #include <QTest>
@@ -27,7 +27,6 @@ std::string Cp949(const std::string& utf8)
 {
     return CCp949Decoder().Encode(utf8);
 }
-
 
 struct EncodingFixture : ::testing::Test {
     TempDir dir;
@@ -74,7 +73,10 @@ struct EncodingFixture : ::testing::Test {
         CLogEditCtrl& ctrl = view->GetLogCtrl();
         ctrl.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0ul, -1l);
         return QTest::qWaitFor(
-            [&] { return ctrl.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(at)) == 16; },
+            [&] {
+                return ctrl.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT,
+                                          static_cast<unsigned long>(at)) == 16;
+            },
             3000);
     }
 };
@@ -91,8 +93,9 @@ TEST_F(EncodingFixture, StoredValueAbsentOrGarbageIsCodePage949)
         ESourceEncoding choice;
     };
     const SCase cases[] = {
-        {nullptr, ESourceEncoding::Cp949}, {"", ESourceEncoding::Cp949},     {"EUC-KR", ESourceEncoding::Cp949},
-        {"utf-8", ESourceEncoding::Utf8},  {"자동", ESourceEncoding::Auto}, {"auto", ESourceEncoding::Auto},
+        {nullptr, ESourceEncoding::Cp949},  {"", ESourceEncoding::Cp949},
+        {"EUC-KR", ESourceEncoding::Cp949}, {"utf-8", ESourceEncoding::Utf8},
+        {"자동", ESourceEncoding::Auto},    {"auto", ESourceEncoding::Auto},
     };
     for (const SCase& c : cases) {
         Open(c.stored);
@@ -191,7 +194,8 @@ TEST_F(EncodingFixture, SettingsCommandStoresTheEncodingAndReadsTheFileAgain)
     choose(ESourceEncoding::Auto, eSeen, QDialog::Accepted);
     view->OnSetup();
     EXPECT_EQ(eSeen, ESourceEncoding::Cp949);
-    EXPECT_EQ(profile->GetProfileString(QStringLiteral("SETUP"), QStringLiteral("ENCODING")), QStringLiteral("AUTO"));
+    EXPECT_EQ(profile->GetProfileString(QStringLiteral("SETUP"), QStringLiteral("ENCODING")),
+              QStringLiteral("AUTO"));
     EXPECT_EQ(view->GetEncoding(), ESourceEncoding::Auto);
     EXPECT_EQ(view->GetEffectiveEncoding(), ESourceEncoding::Utf8);
     EXPECT_EQ(Shown(), kUtf8Korean);
@@ -200,7 +204,8 @@ TEST_F(EncodingFixture, SettingsCommandStoresTheEncodingAndReadsTheFileAgain)
     choose(ESourceEncoding::Utf8, eSeen, QDialog::Accepted);
     view->OnSetup();
     EXPECT_EQ(eSeen, ESourceEncoding::Auto);
-    EXPECT_EQ(profile->GetProfileString(QStringLiteral("SETUP"), QStringLiteral("ENCODING")), QStringLiteral("UTF-8"));
+    EXPECT_EQ(profile->GetProfileString(QStringLiteral("SETUP"), QStringLiteral("ENCODING")),
+              QStringLiteral("UTF-8"));
     choose(ESourceEncoding::Cp949, eSeen, QDialog::Rejected);
     view->OnSetup();
     EXPECT_EQ(view->GetEncoding(), ESourceEncoding::Utf8);

@@ -39,7 +39,11 @@ TEST(FileEncoding, CharacterSplitBetweenReadsIsJoined)
 TEST(FileEncoding, InvalidBytesAreVisibleAndLaterTextIntact)
 {
     CFileEncoding encoding;
-    EXPECT_EQ(Decode(encoding, "ok \x80 \xC7" "A " + Cp949("정상") + " \xFF" "end"),
+    EXPECT_EQ(Decode(encoding, "ok \x80 \xC7"
+                               "A " +
+                                   Cp949("정상") +
+                                   " \xFF"
+                                   "end"),
               "ok " + kFffd + " " + kFffd + "A 정상 " + kFffd + "end");
 }
 

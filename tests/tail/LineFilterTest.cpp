@@ -176,7 +176,8 @@ TEST(LineFilterCarried, AnyCutAtLineEndsGivesTheWholeStreamsResult)
             shown.append(buf.data(), n);
             pos = cut;
         }
-        ASSERT_EQ(shown, CFilterReference::Filter(stream, text, count)) << "round " << round << " count " << count;
+        ASSERT_EQ(shown, CFilterReference::Filter(stream, text, count))
+            << "round " << round << " count " << count;
     }
 }
 

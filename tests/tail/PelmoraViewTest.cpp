@@ -27,7 +27,7 @@ namespace {
 
 // A view that cannot make its display.
 class BrokenView : public CPelmoraView {
-protected:
+  protected:
     bool CreateLogDisplay() override { return false; }
 };
 
@@ -99,9 +99,11 @@ TEST_F(ViewFixture, StoredValuesOutsideTheDialogRangesAreHeldToThem)
         // edit could leave.
         const std::string conf = dir.file("row" + std::to_string(++nRow) + ".conf");
         profile = std::make_unique<CProfileStore>(QString::fromStdString(conf));
-        for (const auto& [entry, value] : {std::pair{"INTERVAL", r.interval}, std::pair{"BUFFERSIZE", r.bufferSize},
-                                           std::pair{"FONTSIZE", r.fontSize}})
-            profile->WriteProfileString(QStringLiteral("SETUP"), QString::fromUtf8(entry), QString::fromUtf8(value));
+        for (const auto& [entry, value] :
+             {std::pair{"INTERVAL", r.interval}, std::pair{"BUFFERSIZE", r.bufferSize},
+              std::pair{"FONTSIZE", r.fontSize}})
+            profile->WriteProfileString(QStringLiteral("SETUP"), QString::fromUtf8(entry),
+                                        QString::fromUtf8(value));
         CPelmoraView v;
         v.SetHost(&host);
         v.SetProfile(profile.get());
@@ -200,8 +202,9 @@ TEST_F(ViewFixture, EscapeClearsAndTheNextPollAppendsOnlyNewBytes)
     CPreTranslateFilter filter;
     qApp->installEventFilter(&filter);
     int n = 0;
-    for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
-                                             Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+    for (const Qt::KeyboardModifiers mods :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
+          Qt::KeyboardModifiers(Qt::ControlModifier)}) {
         SCOPED_TRACE(static_cast<int>(mods));
         const std::string line = "new line " + std::to_string(++n) + "\n";
         TempDir::append(logPath, line);

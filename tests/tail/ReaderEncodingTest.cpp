@@ -66,7 +66,8 @@ const SRow kRows[] = {
     // automatic falls back to CP949, since the bytes are not UTF-8.
     {&kMixed, "CP949", ESourceEncoding::Cp949, std::nullopt, "cp949 오류 b\nend\n", "utf8 오류", "오류",
      "cp949 오류 b\n"},
-    {&kMixed, "UTF-8", ESourceEncoding::Utf8, std::nullopt, "utf8 오류 a\n", "cp949 오류", "오류", "utf8 오류 a\n"},
+    {&kMixed, "UTF-8", ESourceEncoding::Utf8, std::nullopt, "utf8 오류 a\n", "cp949 오류", "오류",
+     "utf8 오류 a\n"},
     {&kMixed, "AUTO", ESourceEncoding::Cp949, std::nullopt, "cp949 오류 b\nend\n", "utf8 오류", "오류",
      "cp949 오류 b\n"},
     // Invalid bytes show as U+FFFD under UTF-8 and take nothing after them.

@@ -8,11 +8,11 @@
 #include "CViewHarness.h"
 #include "TempDir.h"
 
-#include "tail/CCp949Decoder.h"
 #include "framework/CDocument.h"
 #include "framework/CMDIChildWnd.h"
 #include "framework/CMDIFrameWnd.h"
 #include "framework/CProfileStore.h"
+#include "tail/CCp949Decoder.h"
 #include "tail/CPelmoraView.h"
 
 #include <QTest>
@@ -60,7 +60,11 @@ bool IsUtf8(const std::string& s)
     size_t i = 0;
     while (i < s.size()) {
         const auto c = static_cast<unsigned char>(s[i]);
-        size_t n = c < 0x80 ? 0 : c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 9;
+        size_t n = c < 0x80                 ? 0
+                   : c >= 0xC2 && c <= 0xDF ? 1
+                   : c >= 0xE0 && c <= 0xEF ? 2
+                   : c >= 0xF0 && c <= 0xF4 ? 3
+                                            : 9;
         if (n == 9 || i + n >= s.size() + (n == 0 ? 1 : 0))
             return false;
         for (size_t k = 1; k <= n; ++k) {
@@ -77,7 +81,7 @@ bool IsUtf8(const std::string& s)
 // shown up to its first zero byte, and a double-byte character cut at a
 // chunk's end is joined with the next chunk.
 class CExpectedDisplay {
-public:
+  public:
     void Load(const std::string& fileBytes, size_t bufferSize)
     {
         m_decoder.Reset();
@@ -87,7 +91,7 @@ public:
     void Append(const std::string& chunk) { Add(chunk); }
     const std::string& Text() const { return m_text; }
 
-private:
+  private:
     void Add(const std::string& chunk)
     {
         const size_t shown = chunk.find('\0');
@@ -100,7 +104,7 @@ private:
 // Turns a GUI thread that stops turning into a loud failure instead of a
 // suite that hangs until ctest gives up.
 class CHangGuard {
-public:
+  public:
     explicit CHangGuard(int seconds) : m_seconds(seconds)
     {
         m_beat = Clock::now().time_since_epoch().count();
@@ -125,7 +129,7 @@ public:
         m_thread.join();
     }
 
-private:
+  private:
     int m_seconds;
     QTimer m_timer;
     std::atomic<Clock::rep> m_beat;
@@ -136,7 +140,7 @@ private:
 // Counts the view's poll ticks, so a test can wait for "two more reads"
 // instead of sleeping.
 class CTickCounter : public QObject {
-public:
+  public:
     int m_nTicks = 0;
     bool eventFilter(QObject*, QEvent* pEvent) override
     {
@@ -218,22 +222,27 @@ struct BadBytesCase {
 TEST_F(ReliabilityTest, BadBytesAreShownAsTheReaderRulesSayAndNeverGarbleLaterText)
 {
     const BadBytesCase cases[] = {
-        {"binary with zero bytes", "",
+        {"binary with zero bytes",
+         "",
          RandomBytes(120000, 1),
          {RandomBytes(3000, 2), "\nplain text after binary\n"}},
-        {"binary without zero bytes or line ends, one megabyte read at once", "BUFFERSIZE=1000000\n",
+        {"binary without zero bytes or line ends, one megabyte read at once",
+         "BUFFERSIZE=1000000\n",
          RandomBytes(1000000, 3, true),
          {RandomBytes(200000, 4, true), "\nplain text after binary\n"}},
-        {"zero bytes end what is shown of each chunk", "",
+        {"zero bytes end what is shown of each chunk",
+         "",
          std::string("abc\0def\n", 8),
          {std::string("ghi\n\0\0jkl\n", 10), "mno\n", std::string(5000, '\0'), "pqr\n"}},
         {"a file of zero bytes only", "", std::string(70000, '\0'), {"text\n"}},
-        {"invalid code page 949 sequences", "",
+        {"invalid code page 949 sequences",
+         "",
          "ok \x80 a \xFF b \xC9\x20 c \xFE\xFF d \xA1\n e \x81\x41\n",
          {"\x82\n", "stray lead at the end \xB0", "\xA1 joined\n", "\xB0", "\x0A after a cut pair\n"}},
-        {"valid Korean text cut between chunks", "",
-         "\xC7\xD1\xB1\xDB \xB7\xCE\xB1\xD7 \xC3\xB9 \xC1\xD9\n\xB5\xD1",  // 한글 로그 첫 줄\n둘
-         {"\xC2", "\xB0 \xC1\xD9\n"}},                                     // 째 줄\n
+        {"valid Korean text cut between chunks",
+         "",
+         "\xC7\xD1\xB1\xDB \xB7\xCE\xB1\xD7 \xC3\xB9 \xC1\xD9\n\xB5\xD1", // 한글 로그 첫 줄\n둘
+         {"\xC2", "\xB0 \xC1\xD9\n"}},                                    // 째 줄\n
     };
     for (const BadBytesCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -443,7 +452,8 @@ TEST_F(ReliabilityTest, FileDeletedAndRecreatedManyTimesWithinOneIntervalEndsUpS
     std::thread churn([&] {
         for (int i = 0; !stop && i < 100000; ++i) {
             std::remove(logPath.c_str());
-            last = "churn " + std::to_string(i) + "\n" + std::string(static_cast<size_t>(i % 300), 'y') + "\n";
+            last =
+                "churn " + std::to_string(i) + "\n" + std::string(static_cast<size_t>(i % 300), 'y') + "\n";
             TempDir::write(logPath, last);
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
@@ -516,10 +526,13 @@ TEST_F(ReliabilityTest, WriterThatTruncatesAndRewritesToTheSameSize)
     stop = true;
     writer.join();
     TempDir::append(logPath, "after the rewrites\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const std::string s = Shown();
-        return s.size() > 19 && s.substr(s.size() - 19) == "after the rewrites\n";
-    }, 10000)) << Shown();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::string s = Shown();
+            return s.size() > 19 && s.substr(s.size() - 19) == "after the rewrites\n";
+        },
+        10000))
+        << Shown();
     const std::string shown = Shown();
     const std::string body = shown.substr(0, shown.size() - 19);
     ASSERT_EQ(body.size(), version(0).size());
@@ -587,7 +600,8 @@ TEST_F(ReliabilityTest, ThousandLinesASecondKeepsUpAndMemoryFollowsTheShownText)
         auto next = Clock::now();
         char line[96];
         for (long i = 0; !stop; ++i) {
-            const int n = std::snprintf(line, sizeof line, "%08ld 2024-01-01 12:00:00 INFO worker: a steady line of log\n", i);
+            const int n = std::snprintf(line, sizeof line,
+                                        "%08ld 2024-01-01 12:00:00 INFO worker: a steady line of log\n", i);
             if (::write(fd, line, static_cast<size_t>(n)) != n)
                 std::abort();
             written = i + 1;
@@ -634,8 +648,8 @@ TEST_F(ReliabilityTest, ThousandLinesASecondKeepsUpAndMemoryFollowsTheShownText)
     EXPECT_TRUE(WaitShown(file.substr(static_cast<size_t>(clearedAt))));
     EXPECT_GE(written.load(), seconds * 1000L);
 
-    std::printf("soak %d s: %ld lines, %zu bytes shown after the first half; RSS %ld -> %ld -> %ld KiB\n", seconds,
-                written.load(), shownFirst, rssStart, rssFirst, rssSecond);
+    std::printf("soak %d s: %ld lines, %zu bytes shown after the first half; RSS %ld -> %ld -> %ld KiB\n",
+                seconds, written.load(), shownFirst, rssStart, rssFirst, rssSecond);
     // Sanity bounds, generous: the text with its styling and line index
     // costs a few times its size; the clearing half may cost nothing lasting.
     // Under AddressSanitizer freed memory waits in its quarantine, so the

@@ -34,15 +34,16 @@ struct SaveShownFixture : ::testing::Test {
     CDocument doc;
     CViewHarness harness;
     CPelmoraView* view = nullptr;
-    QString answer;        // what the save dialog answers
-    int asked = 0;         // how often it was shown
-    QStringList messages;  // what the user was told
+    QString answer;       // what the save dialog answers
+    int asked = 0;        // how often it was shown
+    QStringList messages; // what the user was told
 
     void Open(const std::string& fileBytes, const char* encoding = nullptr)
     {
         TempDir::write(logPath, fileBytes);
         if (encoding != nullptr)
-            profile->WriteProfileString(QStringLiteral("SETUP"), QStringLiteral("ENCODING"), QString::fromUtf8(encoding));
+            profile->WriteProfileString(QStringLiteral("SETUP"), QStringLiteral("ENCODING"),
+                                        QString::fromUtf8(encoding));
         doc.SetPathName(QString::fromStdString(logPath));
         view = harness.Attach(doc, &host, profile.get());
         view->GetSaveShownCommand().SetPathAsker([this](QWidget*) {
@@ -131,7 +132,8 @@ TEST_F(SaveShownFixture, AFailedWriteSaysWhy)
     SaveTo(dir.file("no-such-folder/saved.log"));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("저장하지 못했습니다"))) << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("No such file or directory"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("No such file or directory")))
+        << messages[0].toStdString();
     EXPECT_FALSE(fs::exists(dir.file("no-such-folder")));
 }
 

@@ -60,7 +60,8 @@ TEST(ShownTextSave, Cp949RoundTrip)
     ASSERT_NE(fileBytes, kKorean);
     const std::string shown = CCp949Decoder().DecodeAll(fileBytes);
     const std::string path = dir.file("saved.log");
-    const auto outcome = CShownTextSave::Save(path, CShownTextSave::Encode(shown, ESourceEncoding::Cp949), {});
+    const auto outcome =
+        CShownTextSave::Save(path, CShownTextSave::Encode(shown, ESourceEncoding::Cp949), {});
     ASSERT_EQ(outcome.eResult, EResult::Saved) << outcome.nErrno;
     EXPECT_EQ(TempDir::read(path), fileBytes);
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"saved.log"});
@@ -128,7 +129,8 @@ TEST(ShownTextSave, AMissingFollowedFileIsRefusedByItsPlace)
     const std::string followed = dir.file("app.log");
     fs::create_symlink(followed, dir.file("dangling.log"));
     EXPECT_EQ(CShownTextSave::Save(followed, "x", {followed}).eResult, EResult::RefusedFollowed);
-    EXPECT_EQ(CShownTextSave::Save(dir.file("dangling.log"), "x", {followed}).eResult, EResult::RefusedFollowed);
+    EXPECT_EQ(CShownTextSave::Save(dir.file("dangling.log"), "x", {followed}).eResult,
+              EResult::RefusedFollowed);
     EXPECT_FALSE(fs::exists(followed));
 }
 
@@ -155,14 +157,16 @@ TEST(ShownTextSave, AReadOnlyFolderReportsTheErrorAndLeavesNothing)
         ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
     }
     ::chmod(folder.c_str(), 0555);
-    const int code = RunInChild([&] {
-        const auto outcome = CShownTextSave::Save(folder + "/saved.log", "text\n", {});
-        if (outcome.eResult != EResult::Failed)
-            return 1;
-        if (outcome.nErrno != EACCES)
-            return 2;
-        return Names(folder).empty() ? 0 : 3;
-    }, true);
+    const int code = RunInChild(
+        [&] {
+            const auto outcome = CShownTextSave::Save(folder + "/saved.log", "text\n", {});
+            if (outcome.eResult != EResult::Failed)
+                return 1;
+            if (outcome.nErrno != EACCES)
+                return 2;
+            return Names(folder).empty() ? 0 : 3;
+        },
+        true);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(Names(folder).empty());
 }
@@ -173,15 +177,17 @@ TEST(ShownTextSave, AWriteCutShortLeavesNeitherAPartialFileNorAChangedOldOne)
     TempDir dir;
     const std::string path = dir.file("saved.log");
     TempDir::write(path, "the old text\n");
-    const int code = RunInChild([&] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const auto outcome = CShownTextSave::Save(path, std::string(100000, 'z'), {});
-        if (outcome.eResult != EResult::Failed)
-            return 1;
-        return outcome.nErrno == EFBIG ? 0 : 2;
-    }, false);
+    const int code = RunInChild(
+        [&] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const auto outcome = CShownTextSave::Save(path, std::string(100000, 'z'), {});
+            if (outcome.eResult != EResult::Failed)
+                return 1;
+            return outcome.nErrno == EFBIG ? 0 : 2;
+        },
+        false);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(TempDir::read(path), "the old text\n");
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"saved.log"});

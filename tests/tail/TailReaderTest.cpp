@@ -552,7 +552,8 @@ TEST_F(TailReaderTest, FilteredFollowEqualsTheFilterOfTheWholeStream)
             Tick();
         const size_t whole = stream.rfind('\n') + 1;
         const std::string filtered = CFilterReference::Filter(
-            stream.substr(0, whole), CCp949Decoder::EncodeWith(m_host.m_strFilter, '\xFF'), m_host.m_nContext);
+            stream.substr(0, whole), CCp949Decoder::EncodeWith(m_host.m_strFilter, '\xFF'),
+            m_host.m_nContext);
         ASSERT_EQ(m_display.m_text, CCp949Decoder().DecodeAll(filtered));
         ASSERT_EQ(m_reader.GetHeldLine(), stream.substr(whole));
         ASSERT_EQ(Count(m_display.m_calls, "SetText"), 1u) << "no reload while following";
