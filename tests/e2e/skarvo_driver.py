@@ -185,19 +185,32 @@ class Skarvo:
         every one lost, a selected text stays as it was): the press is lost
         or changed, not late. The read-back comes after the typed keys in the
         program's event queue, so what it finds is final. For a text with
-        such characters a wrong result is typed again over the selection, at
-        most three times; a text of plain ASCII keys gets one try."""
+        such characters a wrong result is typed again over the selection,
+        slower each time, and at last pasted over it; a text of plain ASCII
+        keys gets one try."""
         want = text if holds is None else holds
         self.xdo("type", "--delay", "20", text)
         got = self.edit_text()
-        for retyped in range(4):
+        if got == want:
+            return
+        if all(ord(c) < 128 for c in want):
+            raise AssertionError(f"the edit holds {got!r} where {want!r} was typed")
+        # Typed again over the selection, each time slower: a program that
+        # runs slowly (under the sanitizers, on a busy machine) looks the
+        # borrowed key code up later.
+        for delay in ("60", "200", "500"):
+            self.key("ctrl+a")
+            self.xdo("type", "--delay", delay, want)
+            got = self.edit_text()
             if got == want:
                 return
-            if retyped == 3 or all(ord(c) < 128 for c in want):
-                break
-            self.key("ctrl+a")
-            self.xdo("type", "--delay", "20", want)
-            got = self.edit_text()
+        # Still lost: the text arrives as a user could enter it too, pasted
+        # over the selection, and is read back the same way.
+        self.set_clipboard(want)
+        self.key("ctrl+a", "ctrl+v")
+        got = self.edit_text()
+        if got == want:
+            return
         raise AssertionError(f"the edit holds {got!r} where {want!r} was typed")
 
     def edit_text(self):
