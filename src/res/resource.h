@@ -64,6 +64,12 @@ constexpr int WM_GETTABTEXT = WM_APP + 234; // 33002
 // Asks a child window (or its view) for a note to add to its tab's tooltip,
 // answered in the message's text; the strip does without when none comes.
 constexpr int WM_GETTABTIP = WM_APP + 236; // 33004
+// Asks a child window (or its view) whether its tab is to be marked: it got
+// new text while another window was the active one. Answered kTabUnmarked or
+// kTabMarked; 0 is no answer.
+constexpr int WM_GETTABMARK = WM_APP + 237; // 33005
+constexpr int kTabUnmarked = 1;
+constexpr int kTabMarked = 2;
 
 // The framework's standard commands
 constexpr int ID_FILE_NEW = 57600;

@@ -6,6 +6,7 @@
 #include "framework/CMessageEvent.h"
 #include "framework/CView.h"
 #include "tabs/CMdiClientHook.h"
+#include "tabs/CTabMark.h"
 #include "tabs/CTabTitle.h"
 #include "tabs/TabStyles.h"
 
@@ -338,7 +339,9 @@ void CMdiTabCtrl::UpdateTabs()
             if (pWnd == nullptr)
                 continue;
             const QString strRaw = GetTabText(pWnd);
-            const QString strText = QString::fromStdString(CTabTitle::FileTitle(strRaw.toStdString()));
+            const bool bMarked = CTabMark::Query(pWnd);
+            const QString strText =
+                CTabMark::Text(QString::fromStdString(CTabTitle::FileTitle(strRaw.toStdString())), bMarked);
             const int nIndex = FindTab(pWnd);
             // A child's own hidden flag, not whether the frame shows yet.
             const bool bVisible = !pWnd->isHidden();
@@ -353,7 +356,7 @@ void CMdiTabCtrl::UpdateTabs()
                 }
                 // The full path, for telling files of the same name apart,
                 // and how the file is read.
-                const QString strTip = GetTabToolTip(pWnd, strRaw);
+                const QString strTip = CTabMark::ToolTip(GetTabToolTip(pWnd, strRaw), bMarked);
                 if (m_pTabBar->tabToolTip(nIndex) != strTip)
                     m_pTabBar->setTabToolTip(nIndex, strTip);
             } else if (nIndex >= 0) {

@@ -140,8 +140,10 @@ void CPelmoraView::OnInitialUpdate()
     if (CMDIChildWnd* pChild = GetParentFrame()) {
         if (CMDIFrameWnd* pFrame = pChild->GetMDIFrame()) {
             connect(pFrame, &CMDIFrameWnd::activeChildChanged, this, [this, pChild](CMDIChildWnd* pActive) {
-                if (pActive == pChild)
+                if (pActive == pChild) {
                     ReportFileSize();
+                    SetUnseenText(false);
+                }
             });
         }
     }
@@ -241,6 +243,19 @@ std::vector<std::string> CPelmoraView::FollowedPaths() const
     return paths;
 }
 
+void CPelmoraView::OnShownAppend()
+{
+    // The active window's new text is in front of the user already.
+    if (!IsActiveView())
+        SetUnseenText(true);
+}
+
+void CPelmoraView::SetUnseenText(bool bUnseen)
+{
+    // The tab strip asks for it on its next pass (WM_GETTABMARK).
+    m_bUnseenText = bUnseen;
+}
+
 void CPelmoraView::OnSaveShown()
 {
     // Saved as the file is read now: an automatic view that resolved to
@@ -312,6 +327,10 @@ bool CPelmoraView::event(QEvent* pEvent)
         static_cast<CMessageEvent*>(pEvent)->m_lResult = 1;
         return true;
     }
+    if (pEvent->type() == static_cast<QEvent::Type>(WM_GETTABMARK)) {
+        static_cast<CMessageEvent*>(pEvent)->m_lResult = m_bUnseenText ? kTabMarked : kTabUnmarked;
+        return true;
+    }
     if (pEvent->type() == static_cast<QEvent::Type>(WM_GETTABTIP)) {
         // The tab names the file; how its bytes are read is worth a look
         // when Korean text shows wrong.
@@ -343,6 +362,8 @@ void CPelmoraView::timerEvent(QTimerEvent* pEvent)
 void CPelmoraView::focusInEvent(QFocusEvent* pEvent)
 {
     CView::focusInEvent(pEvent);
+    if (IsActiveView())
+        SetUnseenText(false);
     ReportFileSize();
 }
 

@@ -4,6 +4,7 @@
 #include "framework/CTimerTable.h"
 #include "framework/CView.h"
 #include "framework/IPreTranslateMessage.h"
+#include "tail/CDisplayAppendTap.h"
 #include "tail/CPosixFileAccess.h"
 #include "tail/CSaveShownCommand.h"
 #include "tail/CTailReader.h"
@@ -77,6 +78,9 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     // True when this view's window is the main window's active one (or the
     // view has no main window); only its reads reach the size pane.
     bool IsActiveView() const;
+    // New text was appended while another window was the active one; the
+    // window's tab shows a mark until this one is activated.
+    bool HasUnseenText() const { return m_bUnseenText; }
 
   protected:
     // Makes the display; false when it cannot be made.
@@ -110,6 +114,8 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     void OnTailStop();
     void OnEditCopy();
     void OnSaveShown();
+    void OnShownAppend();
+    void SetUnseenText(bool bUnseen);
     void ShowCreateFailure();
 
     CLogEditCtrl m_wndLog;
@@ -121,7 +127,10 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
 
     CHostProxy m_hostProxy{*this};
     CPosixFileAccess m_fileAccess;
-    CTailReader m_reader{m_hostProxy, m_wndLog, m_fileAccess};
+    // The reader appends through the tap, which notes text arriving unseen.
+    CDisplayAppendTap m_displayTap{m_wndLog, [this] { OnShownAppend(); }};
+    CTailReader m_reader{m_hostProxy, m_displayTap, m_fileAccess};
+    bool m_bUnseenText = false;
     CTimerTable m_timers{this};
 
     ITailHost* m_pHost = nullptr;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "tail/ILogDisplay.h"
+
+#include <functional>
+
+// Stands between the reader and the display and tells when an append put
+// text on the display. The reader only appends what is shown (with the
+// filter on, the lines it let through), so this is "new text arrived" as the
+// user sees it: the window's tab can say so until the user looks. Full loads
+// and clearing are not appends and tell nothing.
+class CDisplayAppendTap : public ILogDisplay {
+  public:
+    CDisplayAppendTap(ILogDisplay& display, std::function<void()> fnAppended)
+        : m_display(display), m_fnAppended(std::move(fnAppended))
+    {
+    }
+
+    void SetText(const char* text) override { m_display.SetText(text); }
+    void AppendText(const char* text) override;
+    void GetSelectionRange(long& start, long& end) override { m_display.GetSelectionRange(start, end); }
+    void SetSelectionRange(long start, long end) override { m_display.SetSelectionRange(start, end); }
+    void SetHighlightWords(const char* text) override { m_display.SetHighlightWords(text); }
+
+  private:
+    ILogDisplay& m_display;
+    std::function<void()> m_fnAppended;
+};
