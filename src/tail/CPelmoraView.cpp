@@ -48,6 +48,14 @@ void CPelmoraView::CHostProxy::SetFileSizeText(std::string text)
         host->SetFileSizeText(std::move(text));
 }
 
+void CPelmoraView::CHostProxy::ShowStatusMessage(std::string text)
+{
+    if (!m_view.IsActiveView())
+        return;
+    if (ITailHost* host = m_view.Host())
+        host->ShowStatusMessage(std::move(text));
+}
+
 bool CPelmoraView::IsActiveView() const
 {
     CMDIChildWnd* pChild = GetParentFrame();
@@ -159,6 +167,16 @@ void CPelmoraView::OnInitialUpdate()
 
     m_wndLog.SetFontName(m_strFontName);
     m_wndLog.SetFontSize(m_nFontSize);
+    // A view followed for days keeps its memory within the bound: the
+    // oldest lines go, and the status bar says so.
+    m_nTextBoundMb = setup.nTextBoundMb;
+    m_wndLog.SetTextBound(static_cast<std::size_t>(m_nTextBoundMb) << 20);
+    connect(&m_wndLog, &CLogEditCtrl::textStartDropped, this, [this](long long) {
+        m_hostProxy.ShowStatusMessage(
+            QStringLiteral("표시 한도 %1 MB를 넘어 앞부분의 오래된 줄을 지웠습니다.")
+                .arg(m_nTextBoundMb)
+                .toStdString());
+    });
 
     m_reader.AllocateBuffers(setup.nBufferSize);
     m_bRunning = true;
@@ -275,6 +293,7 @@ void CPelmoraView::OnSetup()
     current.strFontName = m_strFontName.toStdString();
     current.nFontSize = m_nFontSize;
     current.eEncoding = GetEncoding();
+    current.nTextBoundMb = m_nTextBoundMb;
     dlg.SetSetup(current);
 
     const int result = m_fnRunSetup ? m_fnRunSetup(dlg) : dlg.exec();

@@ -102,6 +102,7 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
         std::string GetFilterText() const override;
         int GetFilterContextCount() const override;
         void SetFileSizeText(std::string text) override;
+        void ShowStatusMessage(std::string text) override;
 
       private:
         CPelmoraView& m_view;
@@ -122,6 +123,7 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     float m_fInterval = 0.0f;
     QString m_strFontName;
     int m_nFontSize = 0;
+    int m_nTextBoundMb = 0;
     bool m_bRunning = false;
     bool m_bDisplayCreated = false;
 
