@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/CProfileSchema.h"
+
 #include <cstddef>
 #include <functional>
 #include <string_view>
@@ -15,8 +17,9 @@ class QsciScintillaBase;
 // dropped lines go with them.
 class CDisplayTextBound {
   public:
-    // 256 MB of text; 0 means no bound.
-    static constexpr std::size_t kDefaultBound = std::size_t{256} << 20;
+    // The profile's default (in MB there); 0 means no bound.
+    static constexpr std::size_t kDefaultBound =
+        static_cast<std::size_t>(CProfileSchema::Setup::TextBound.nDefault) << 20;
     // Told the number of bytes dropped from the start.
     using DropListener = std::function<void(long long nBytes)>;
 
