@@ -44,14 +44,19 @@ void CTailReader::EnterMissing()
     ForgetStream();
 }
 
+size_t CTailReader::ShownLength(const char* data, size_t read)
+{
+    // A zero byte in the data ends what is shown of this chunk.
+    const auto* zero = static_cast<const char*>(std::memchr(data, '\0', read));
+    return zero ? static_cast<size_t>(zero - data) : read;
+}
+
 bool CTailReader::ReadChunk(int64_t offset, size_t& read, size_t& length)
 {
     char* buf = ChunkStart();
     if (!m_file.Seek(offset) || !m_file.Read(buf, static_cast<size_t>(m_nBufferSize), read))
         return false;
-    // A zero byte in the data ends what is shown of this chunk.
-    const auto* zero = static_cast<const char*>(std::memchr(buf, '\0', read));
-    length = zero ? static_cast<size_t>(zero - buf) : read;
+    length = ShownLength(buf, read);
     return true;
 }
 
@@ -194,9 +199,7 @@ void CTailReader::PollTail()
     }
     RememberFingerprint(checked + got, got);
     m_nReadPos += static_cast<int64_t>(read);
-    // A zero byte in the data ends what is shown of this chunk.
-    const auto* zero = static_cast<const char*>(std::memchr(data, '\0', read));
-    const size_t shown = zero ? static_cast<size_t>(zero - data) : read;
+    const size_t shown = ShownLength(data, read);
 
     long start = 0;
     long end = 0;

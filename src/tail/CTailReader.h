@@ -82,8 +82,10 @@ class CTailReader {
     // bytes read follow it. The room in front takes the bytes re-read to
     // check the fingerprint.
     char* ChunkStart() { return m_pReadBuf.get() + kFingerprint; }
+    // How much of read bytes is shown: up to the first zero byte.
+    static size_t ShownLength(const char* data, size_t read);
     // Seeks to offset and reads one chunk into ChunkStart(); length is what
-    // is shown of it (up to the first zero byte).
+    // is shown of it.
     bool ReadChunk(int64_t offset, size_t& read, size_t& length);
     // Keeps the last bytes before end (up to kFingerprint of the available
     // ones) as the fingerprint of what was read.
