@@ -2,6 +2,11 @@
 
 #include "framework/CDocument.h"
 #include "framework/CMDIChildWnd.h"
+#include "framework/CMessageEvent.h"
+
+#include <QCoreApplication>
+
+#include "res/resource.h"
 
 CView::CView(QWidget* pParent) : QWidget(pParent)
 {
@@ -28,6 +33,12 @@ CMDIChildWnd* CView::GetParentFrame() const
             return frame;
     }
     return nullptr;
+}
+
+void CView::NotifyTabInfoChanged()
+{
+    if (CMDIChildWnd* pFrame = GetParentFrame())
+        QCoreApplication::postEvent(pFrame, new CMessageEvent(WM_TABINFOCHANGED, 0, 0));
 }
 
 bool CView::OnCmdMsg(int nID, CCmdUI* pUI)

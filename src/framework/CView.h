@@ -19,6 +19,10 @@ class CView : public QWidget, public CCmdTarget {
     // Called by the template once the view and its frame exist.
     virtual void OnInitialUpdate();
     CMDIChildWnd* GetParentFrame() const;
+    // Tells whoever shows this view's window as a tab that the tab's text,
+    // tooltip or mark may have changed (posts WM_TABINFOCHANGED to the
+    // frame).
+    void NotifyTabInfoChanged();
 
     // Views route commands on to their document.
     bool OnCmdMsg(int nID, CCmdUI* pUI) override;

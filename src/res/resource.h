@@ -70,6 +70,9 @@ constexpr int WM_GETTABTIP = WM_APP + 236; // 33004
 constexpr int WM_GETTABMARK = WM_APP + 237; // 33005
 constexpr int kTabUnmarked = 1;
 constexpr int kTabMarked = 2;
+// Posted to a child window when what its tab shows (text, tooltip, mark) may
+// have changed in a way no window event tells; the tab strip looks again.
+constexpr int WM_TABINFOCHANGED = WM_APP + 238; // 33006
 
 // The framework's standard commands
 constexpr int ID_FILE_NEW = 57600;

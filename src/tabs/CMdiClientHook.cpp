@@ -137,8 +137,11 @@ bool CMdiClientHook::eventFilter(QObject* pWatched, QEvent* pEvent)
             // again when it is deleted.
             OnMDIDestroy(static_cast<QChildEvent*>(pEvent)->child());
         }
-    } else if (type == QEvent::Show || type == QEvent::Hide) {
-        // A child shown or hidden; the pass adds or drops its tab.
+    } else if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::WindowTitleChange ||
+               type == static_cast<QEvent::Type>(WM_TABINFOCHANGED)) {
+        // A child shown, hidden or retitled, or its view's note that its
+        // tab reads differently now; the pass adds, drops or rewrites its
+        // tab.
         m_wndTabs.PostUpdateRequest();
     }
     return QObject::eventFilter(pWatched, pEvent);

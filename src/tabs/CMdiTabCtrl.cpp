@@ -23,7 +23,6 @@
 #include <QStyle>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
-#include <QTimerEvent>
 #include <QToolButton>
 
 #include <algorithm>
@@ -53,7 +52,7 @@ bool IsVerticalShape(QTabBar::Shape shape)
 
 } // namespace
 
-CMdiTabCtrl::CMdiTabCtrl() : m_pTabBar(new QTabBar(this)), m_timers(this)
+CMdiTabCtrl::CMdiTabCtrl() : m_pTabBar(new QTabBar(this))
 {
     setObjectName(QStringLiteral("mdiTabStrip"));
     // Clicking a tab must leave the keyboard in the window the user works in.
@@ -87,10 +86,6 @@ bool CMdiTabCtrl::Create(unsigned dwStyle, QWidget* pParent, int nID)
     m_dwStyle = dwStyle;
     m_nID = nID;
     setParent(pParent);
-    if (!m_timers.SetTimer(ID_TIMER_TABS, kTimerPeriod)) {
-        setParent(nullptr);
-        return false;
-    }
     m_imageList.reserve(4);
     m_arrIconHandles.reserve(4);
     m_pTabBar->setAttribute(Qt::WA_Hover, (dwStyle & TCS_HOTTRACK) != 0);
@@ -110,7 +105,6 @@ void CMdiTabCtrl::DestroyWindow()
 {
     if (!m_bCreated)
         return;
-    m_timers.KillTimer(ID_TIMER_TABS);
     QCoreApplication::removePostedEvents(this, static_cast<QEvent::Type>(WM_TABUPDATE));
     {
         const QSignalBlocker blocker(m_pTabBar);
@@ -467,15 +461,6 @@ bool CMdiTabCtrl::event(QEvent* pEvent)
         return true;
     }
     return QWidget::event(pEvent);
-}
-
-void CMdiTabCtrl::timerEvent(QTimerEvent* pEvent)
-{
-    const int nID = m_timers.IdOf(pEvent);
-    if (nID != 0)
-        OnTimer(nID);
-    else
-        QWidget::timerEvent(pEvent);
 }
 
 void CMdiTabCtrl::paintEvent(QPaintEvent*)

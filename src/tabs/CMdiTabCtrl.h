@@ -1,6 +1,5 @@
 #pragma once
 
-#include "framework/CTimerTable.h"
 #include "tabs/CTabLayout.h"
 #include "tabs/TabEntry.h"
 
@@ -26,27 +25,28 @@ class QTabBar;
 // line and background) runs round its edge; inside it lies the row of tabs
 // and below that the display area, where the hook puts the MDI client.
 //
-// The tabs follow the children through update passes: one every 500 ms and
-// one for every update request the hook posts. The strip is a member of the
-// hook and has no window (no parent, no timer) until the hook creates it.
+// The tabs follow the children through update passes, one for every update
+// request the hook posts: it posts one for every change a tab shows (a child
+// made, closed, shown, hidden, activated or retitled, or a view's note that
+// its tab changed), so an idle program never runs a pass. The strip is a
+// member of the hook and has no window (no parent) until the hook creates it.
 class CMdiTabCtrl : public QWidget {
     Q_OBJECT
   public:
     // Control identifier under the main frame.
     static constexpr int kControlID = 1000;
-    static constexpr int kTimerPeriod = 500;
     // Message of a posted update request; it carries ID_TIMER_TABS and runs
-    // exactly as one tick of the timer.
+    // one update pass.
     static constexpr int WM_TABUPDATE = WM_APP + 235; // 33003
 
     CMdiTabCtrl();
     ~CMdiTabCtrl() override;
 
-    // Makes the strip's window under pParent with the given style: starts
-    // the timer, readies the image list and takes drags. False when it
-    // cannot (nothing is left half made).
+    // Makes the strip's window under pParent with the given style: readies
+    // the image list and takes drags. False when it cannot (nothing is left
+    // half made).
     bool Create(unsigned dwStyle, QWidget* pParent, int nID);
-    // Takes the window down again: timer stopped, tabs, icons and entries
+    // Takes the window down again: pending requests dropped, tabs, icons and entries
     // emptied, parent released.
     void DestroyWindow();
     bool IsWindowCreated() const { return m_bCreated; }
@@ -100,7 +100,6 @@ class CMdiTabCtrl : public QWidget {
 
   protected:
     bool event(QEvent* pEvent) override;
-    void timerEvent(QTimerEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
@@ -131,7 +130,6 @@ class CMdiTabCtrl : public QWidget {
     const int m_nBorderWidth = 5;
 
     QTabBar* m_pTabBar;
-    CTimerTable m_timers;
     unsigned m_dwStyle = 0;
     int m_nID = 0;
     bool m_bCreated = false;

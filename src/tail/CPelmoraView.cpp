@@ -200,12 +200,14 @@ void CPelmoraView::LoadTail()
 {
     if (m_bDisplayCreated)
         m_reader.LoadTail();
+    NoteTabChanges();
 }
 
 void CPelmoraView::PollTail()
 {
     if (m_bDisplayCreated)
         m_reader.PollTail();
+    NoteTabChanges();
 }
 
 void CPelmoraView::ReportFileSize()
@@ -272,6 +274,17 @@ void CPelmoraView::SetUnseenText(bool bUnseen)
 {
     // The tab strip asks for it on its next pass (WM_GETTABMARK).
     m_bUnseenText = bUnseen;
+    NoteTabChanges();
+}
+
+void CPelmoraView::NoteTabChanges()
+{
+    const CFileEncoding& encoding = m_reader.GetEncoding();
+    const STabState state{m_bUnseenText, encoding.GetChoice(), encoding.GetEffective()};
+    if (state == m_tabState)
+        return;
+    m_tabState = state;
+    NotifyTabInfoChanged();
 }
 
 void CPelmoraView::OnSaveShown()

@@ -117,6 +117,9 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     void OnSaveShown();
     void OnShownAppend();
     void SetUnseenText(bool bUnseen);
+    // Tells the tab strip when what the tab shows of this view (the mark,
+    // the encoding in the tooltip) changed since it was last told.
+    void NoteTabChanges();
     void ShowCreateFailure();
 
     CLogEditCtrl m_wndLog;
@@ -133,6 +136,14 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     CDisplayAppendTap m_displayTap{m_wndLog, [this] { OnShownAppend(); }};
     CTailReader m_reader{m_hostProxy, m_displayTap, m_fileAccess};
     bool m_bUnseenText = false;
+    // What the tab strip was last told about.
+    struct STabState {
+        bool bMarked = false;
+        ESourceEncoding eChoice = ESourceEncoding::Cp949;
+        ESourceEncoding eEffective = ESourceEncoding::Cp949;
+        bool operator==(const STabState&) const = default;
+    };
+    STabState m_tabState;
     CTimerTable m_timers{this};
 
     ITailHost* m_pHost = nullptr;

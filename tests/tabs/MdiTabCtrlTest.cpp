@@ -342,13 +342,13 @@ TEST_F(MdiTabStripTest, HidingAChildRemovesItsTabAndShowingAppendsItAgain)
     ExpectEntriesInStep();
 }
 
-TEST_F(MdiTabStripTest, TimerCatchesARenamedDocumentWithoutMovingTheSelection)
+TEST_F(MdiTabStripTest, ARenamedDocumentRetitlesItsTabWithoutMovingTheSelection)
 {
     CTestChild* one = OpenAndSettle(QStringLiteral("/logs/one.log"));
     OpenAndSettle(QStringLiteral("/logs/two.log"));
     ASSERT_EQ(Tabs().GetCurSel(), 1);
 
-    // Nothing posts a request for this; only the 500 ms tick sees it.
+    // The frame's caption follows the document; its change asks for a pass.
     one->GetActiveDocument()->SetTitle(QStringLiteral("/logs/archive\\renamed.log"));
     ASSERT_TRUE(WaitFor([&] { return Tabs().GetItemText(0) == QStringLiteral("renamed.log"); }));
     EXPECT_EQ(Tabs().GetEntries()[0].m_strText, QStringLiteral("renamed.log"));
