@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/CAccessibilityThrottle.h"
+#include "display/CCaretBlinkRest.h"
 #include "display/CDisplayBookmarks.h"
 #include "display/CDisplayFinder.h"
 #include "display/CDisplayTextBound.h"
@@ -119,6 +120,7 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
     CAccessibilityThrottle m_accessibility{*this};
     CDisplayTextBound m_bound{*this};
     CUnseenAppends m_unseen{*this};
+    CCaretBlinkRest m_caretRest{*this};
     // The bytes dropped from the start when the selection was last read:
     // restoring it shifts it by what was dropped since.
     long long m_nDroppedAtSelectionRead = 0;
