@@ -1,6 +1,7 @@
 #include "tail/CPosixFileAccess.h"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -9,6 +10,22 @@
 #if defined(__linux__)
 #include <linux/fs.h>
 #endif
+
+namespace {
+
+int64_t ToNs(const timespec& t)
+{
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+int64_t WallClockNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return ToNs(now);
+}
+
+} // namespace
 
 CPosixFileAccess::~CPosixFileAccess()
 {
@@ -38,7 +55,9 @@ bool CPosixFileAccess::Open(const std::string& path, SInfo& info)
     info.size = static_cast<int64_t>(st.st_size);
     info.device = static_cast<uint64_t>(st.st_dev);
     info.inode = static_cast<uint64_t>(st.st_ino);
-    info.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    info.mtimeNs = ToNs(st.st_mtim);
+    info.ctimeNs = ToNs(st.st_ctim);
+    info.observedNs = WallClockNs();
     info.generation = 0;
 #if defined(FS_IOC_GETVERSION)
     // A file system may hand a freed inode number straight to the next new
@@ -50,6 +69,25 @@ bool CPosixFileAccess::Open(const std::string& path, SInfo& info)
         info.generation = static_cast<uint64_t>(generation);
 #endif
     return true;
+}
+
+bool CPosixFileAccess::IsUnchanged(const std::string& path, const SInfo& last)
+{
+    // The generation that tells a recreated file from the old one under a
+    // reused inode number needs an open file. Without it the change time
+    // stands in: a new file gets the time of its making, so it differs from
+    // the old file's last change unless both fell in one tick of the file
+    // clock, which a change time that had settled before the last status
+    // was taken rules out. Any write, truncation, permission change or
+    // rename moves the change time too.
+    if (last.ctimeNs == 0 || last.observedNs - last.ctimeNs < m_nSettledNs)
+        return false;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return static_cast<uint64_t>(st.st_dev) == last.device &&
+           static_cast<uint64_t>(st.st_ino) == last.inode && static_cast<int64_t>(st.st_size) == last.size &&
+           ToNs(st.st_mtim) == last.mtimeNs && ToNs(st.st_ctim) == last.ctimeNs;
 }
 
 bool CPosixFileAccess::GetSize(int64_t& size)

@@ -5,7 +5,13 @@
 // File access through POSIX descriptors, read-only.
 class CPosixFileAccess : public IFileAccess {
   public:
-    CPosixFileAccess() = default;
+    // A change time at least this much older than the moment a status was
+    // taken has settled: it cannot come round again (file times come from a
+    // clock that steps in ticks of a few milliseconds, and may lag the wall
+    // clock by one).
+    static constexpr int64_t kSettledNs = 1000000000;
+
+    explicit CPosixFileAccess(int64_t nSettledNs = kSettledNs) : m_nSettledNs(nSettledNs) {}
     ~CPosixFileAccess() override;
     CPosixFileAccess(const CPosixFileAccess&) = delete;
     CPosixFileAccess& operator=(const CPosixFileAccess&) = delete;
@@ -15,7 +21,9 @@ class CPosixFileAccess : public IFileAccess {
     bool Seek(int64_t offset) override;
     bool Read(char* buffer, size_t count, size_t& got) override;
     void Close() override;
+    bool IsUnchanged(const std::string& path, const SInfo& last) override;
 
   private:
     int m_fd = -1;
+    int64_t m_nSettledNs;
 };

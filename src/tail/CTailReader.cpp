@@ -150,6 +150,12 @@ void CTailReader::LoadTail()
 
 void CTailReader::PollTail()
 {
+    // The idle tick: the file read to its end and, as one status query of
+    // its path tells, unchanged since. Nothing is opened.
+    if (m_bHaveFile && m_nReadPos == m_fileInfo.size && m_pReadBuf &&
+        m_file.IsUnchanged(m_strPath, m_fileInfo))
+        return;
+
     IFileAccess::SInfo info;
     if (!OpenFollowed(info))
         return;
@@ -162,8 +168,10 @@ void CTailReader::PollTail()
         LoadTail();
         return;
     }
-    // The idle tick: one open, one status query, one close.
+    // Nothing written: one open, one status query, one close. The status is
+    // kept, so that the next ticks can do with a query of the path alone.
     if (info.size == m_nReadPos && info.mtimeNs == m_fileInfo.mtimeNs) {
+        m_fileInfo = info;
         m_file.Close();
         return;
     }

@@ -21,6 +21,12 @@ class IFileAccess {
         // Last modification, in nanoseconds since the epoch. A file rewritten
         // in place keeps its identity; a new time is what says it changed.
         int64_t mtimeNs = 0;
+        // Last change of the inode: contents, size, permissions, links or
+        // name. 0 where it is not known.
+        int64_t ctimeNs = 0;
+        // When this status was taken (wall clock, nanoseconds); 0 where it
+        // is not known.
+        int64_t observedNs = 0;
 
         bool SameFile(const SInfo& other) const
         {
@@ -42,4 +48,15 @@ class IFileAccess {
     virtual bool Read(char* buffer, size_t count, size_t& got) = 0;
     // Closes the file if one is open.
     virtual void Close() = 0;
+    // True when the file at path is for certain the file last opened, with
+    // the status last (as Open gave it), and unchanged since: told by one
+    // status query of the path, nothing opened. False when that cannot be
+    // told without opening it, which is the answer where the status holds no
+    // change time.
+    virtual bool IsUnchanged(const std::string& path, const SInfo& last)
+    {
+        (void)path;
+        (void)last;
+        return false;
+    }
 };

@@ -257,8 +257,11 @@ class Reliability(unittest.TestCase):
         self.assertEqual(seen.count("MODIFY"), 1, seen)
         self.assertEqual(seen.count("CLOSE_WRITE,CLOSE"), 1, seen)
         self.assertEqual([e for e in seen if re.search("ATTRIB|MOVE_SELF|DELETE_SELF", e)], [])
-        # The watch saw the program's reads, so it was looking.
-        self.assertGreater(seen.count("CLOSE_NOWRITE,CLOSE"), 10)
+        # The watch saw the program's reads, so it was looking: the loads at
+        # the start and the read of the appended line after the write (an
+        # unchanged file is only looked at, not opened).
+        self.assertIn("CLOSE_NOWRITE,CLOSE", seen[: seen.index("MODIFY")], seen)
+        self.assertIn("CLOSE_NOWRITE,CLOSE", seen[seen.index("MODIFY") :], seen)
         self.assertEqual(read(dir_events), "", "files made, moved or deleted beside the followed one")
 
     # -- garbage in the profile -----------------------------------------

@@ -3,13 +3,24 @@
 #include "tail/CPosixFileAccess.h"
 
 // Real file access that fails one chosen operation after a successful open,
-// as a disk or network file system can.
+// as a disk or network file system can, and counts the opens.
 class CFaultyFileAccess : public IFileAccess {
   public:
     enum class EFault { None, Size, Seek, Read };
     EFault m_fault = EFault::None;
+    int m_nOpens = 0;
 
-    bool Open(const std::string& path, SInfo& info) override { return m_real.Open(path, info); }
+    explicit CFaultyFileAccess(int64_t nSettledNs = CPosixFileAccess::kSettledNs) : m_real(nSettledNs) {}
+
+    bool Open(const std::string& path, SInfo& info) override
+    {
+        ++m_nOpens;
+        return m_real.Open(path, info);
+    }
+    bool IsUnchanged(const std::string& path, const SInfo& last) override
+    {
+        return m_real.IsUnchanged(path, last);
+    }
     bool GetSize(int64_t& size) override { return m_fault != EFault::Size && m_real.GetSize(size); }
     bool Seek(int64_t offset) override { return m_fault != EFault::Seek && m_real.Seek(offset); }
     bool Read(char* buffer, size_t count, size_t& got) override

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -625,6 +626,139 @@ TEST_F(TailReaderTest, AppendsAndTouchesNeverReload)
     Tick();
     EXPECT_TRUE(m_display.m_calls.empty());
     EXPECT_TRUE(m_host.m_sizeTexts.empty());
+}
+
+// The change time of a file, in nanoseconds.
+int64_t ChangeTimeNs(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return -1;
+    return static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+}
+
+// Waits until the file clock has moved past the change time of path, so that
+// the next change of any file gets another change time.
+void WaitForNextFileTick(const TempDir& dir, const std::string& path)
+{
+    const int64_t nOld = ChangeTimeNs(path);
+    const std::string probe = dir.file("clock-probe");
+    do {
+        TempDir::write(probe, "x");
+    } while (ChangeTimeNs(probe) <= nOld);
+}
+
+// A reader over files whose change times count as settled at once: the idle
+// tick then tries the status query of the path first.
+class IdleTickTest : public testing::Test {
+  protected:
+    IdleTickTest() : m_path(m_dir.file("app.log")), m_file(0), m_reader(m_host, m_display, m_file)
+    {
+        m_reader.SetPath(m_path);
+        m_reader.AllocateBuffers(50000);
+    }
+    // One poll tick; the number of opens it made.
+    int Tick()
+    {
+        const int nBefore = m_file.m_nOpens;
+        if (m_reader.IsFileMissing())
+            m_reader.LoadTail();
+        else
+            m_reader.PollTail();
+        return m_file.m_nOpens - nBefore;
+    }
+
+    TempDir m_dir;
+    std::string m_path;
+    CScriptedHost m_host;
+    CRecordingDisplay m_display;
+    CFaultyFileAccess m_file;
+    CTailReader m_reader;
+};
+
+TEST_F(IdleTickTest, AnUnchangedFileIsNotOpenedAndEveryChangeIsStillSeen)
+{
+    // A rewrite that keeps size and time is, as on any tick, told by the
+    // bytes before the read position only once the file grows: its row
+    // checks that the tick looks (opens), not what it shows.
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> change;
+        bool bOpens;       // the tick looks at the file itself
+        const char* shown; // nullptr: not checked
+        bool bMissing;
+    };
+    const Case cases[] = {
+        {"untouched", [](const std::string&) {}, false, "one\n", false},
+        {"appended", [](const std::string& p) { TempDir::append(p, "two\n"); }, true, "one\ntwo\n", false},
+        {"rewritten, same size and time",
+         [](const std::string& p) {
+             RewriteInPlace(p, "ONE\n");
+             AgeFile(p, 60);
+         },
+         true, nullptr, false},
+        {"replaced by a file of the same size",
+         [](const std::string& p) {
+             ASSERT_EQ(::rename(p.c_str(), (p + ".1").c_str()), 0);
+             TempDir::write(p, "new\n");
+             AgeFile(p, 60);
+         },
+         true, "new\n", false},
+        {"deleted", [](const std::string& p) { ASSERT_EQ(::unlink(p.c_str()), 0); }, true, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink((m_path + ".1").c_str());
+        TempDir::write(m_path, "one\n");
+        AgeFile(m_path, 60);
+        m_reader.LoadTail();
+        // Settled: the ticks after cost one status query of the path.
+        EXPECT_EQ(Tick(), 0);
+        EXPECT_EQ(Tick(), 0);
+
+        WaitForNextFileTick(m_dir, m_path);
+        c.change(m_path);
+        EXPECT_EQ(Tick() > 0, c.bOpens);
+        EXPECT_EQ(m_reader.IsFileMissing(), c.bMissing);
+        if (c.shown != nullptr) {
+            EXPECT_EQ(m_display.m_text, c.shown);
+        }
+    }
+}
+
+TEST_F(IdleTickTest, APermissionChangeMakesTheNextTickOpenTheFile)
+{
+    TempDir::write(m_path, "one\n");
+    m_reader.LoadTail();
+    EXPECT_EQ(Tick(), 0);
+    WaitForNextFileTick(m_dir, m_path);
+    ASSERT_EQ(::chmod(m_path.c_str(), 0), 0);
+    // Root reads it anyway; anyone else finds it missing, as before.
+    EXPECT_EQ(Tick(), 1);
+    EXPECT_EQ(m_reader.IsFileMissing(), ::geteuid() != 0);
+}
+
+TEST(PosixFileAccess, AChangeTimeTooCloseToTheStatusIsNotTrusted)
+{
+    TempDir dir;
+    const std::string path = dir.file("f.log");
+    TempDir::write(path, "text\n");
+    const int64_t nSettle = CPosixFileAccess::kSettledNs;
+    CPosixFileAccess file(nSettle);
+    IFileAccess::SInfo info;
+    ASSERT_TRUE(file.Open(path, info));
+    file.Close();
+    // The same file, unchanged, with its status taken just before or just
+    // after the change time settled.
+    info.observedNs = info.ctimeNs + nSettle - 1;
+    EXPECT_FALSE(file.IsUnchanged(path, info));
+    info.observedNs = info.ctimeNs + nSettle;
+    EXPECT_TRUE(file.IsUnchanged(path, info));
+    // No change time known, or no file: it cannot tell.
+    IFileAccess::SInfo unknown = info;
+    unknown.ctimeNs = 0;
+    EXPECT_FALSE(file.IsUnchanged(path, unknown));
+    EXPECT_FALSE(file.IsUnchanged(dir.file("none.log"), info));
 }
 
 } // namespace
