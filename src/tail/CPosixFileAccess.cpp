@@ -1,7 +1,9 @@
 #include "tail/CPosixFileAccess.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +11,19 @@
 #if defined(__linux__)
 #include <linux/fs.h>
 #endif
+
+namespace {
+
+void FillInfo(const struct stat& st, IFileAccess::SInfo& info)
+{
+    info.size = static_cast<int64_t>(st.st_size);
+    info.device = static_cast<uint64_t>(st.st_dev);
+    info.inode = static_cast<uint64_t>(st.st_ino);
+    info.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    info.generation = 0;
+}
+
+} // namespace
 
 CPosixFileAccess::~CPosixFileAccess()
 {
@@ -35,11 +50,7 @@ bool CPosixFileAccess::Open(const std::string& path, SInfo& info)
         return false;
     }
     m_fd = fd;
-    info.size = static_cast<int64_t>(st.st_size);
-    info.device = static_cast<uint64_t>(st.st_dev);
-    info.inode = static_cast<uint64_t>(st.st_ino);
-    info.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    info.generation = 0;
+    FillInfo(st, info);
 #if defined(FS_IOC_GETVERSION)
     // A file system may hand a freed inode number straight to the next new
     // file (ext4 does), so a file deleted and recreated between two reads
@@ -97,4 +108,29 @@ void CPosixFileAccess::Close()
         ::close(m_fd);
         m_fd = -1;
     }
+}
+
+bool CPosixFileAccess::ListFolder(const std::string& folder, std::vector<std::string>& names)
+{
+    names.clear();
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return false;
+    while (const struct dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    ::closedir(dir);
+    return true;
+}
+
+bool CPosixFileAccess::StatRegular(const std::string& path, SInfo& info)
+{
+    // stat, not lstat: a link to a log counts as that log, by its time.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    FillInfo(st, info);
+    return true;
 }

@@ -15,6 +15,8 @@ class CPosixFileAccess : public IFileAccess {
     bool Seek(int64_t offset) override;
     bool Read(char* buffer, size_t count, size_t& got) override;
     void Close() override;
+    bool ListFolder(const std::string& folder, std::vector<std::string>& names) override;
+    bool StatRegular(const std::string& path, SInfo& info) override;
 
   private:
     int m_fd = -1;
