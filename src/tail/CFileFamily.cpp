@@ -12,13 +12,13 @@ bool CFileFamily::IsPattern(std::string_view path)
 CFileFamily::CFileFamily(std::string_view pattern)
 {
     const std::size_t nSlash = pattern.find_last_of('/');
-    if (nSlash == std::string_view::npos) {
-        m_strFolder = ".";
-        m_strName = pattern;
-    } else {
-        m_strFolder = nSlash == 0 ? "/" : std::string(pattern.substr(0, nSlash));
-        m_strName = pattern.substr(nSlash + 1);
-    }
+    // Without a folder, the current one.
+    const std::string_view folder = nSlash == std::string_view::npos ? std::string_view(".")
+                                    : nSlash == 0                    ? pattern.substr(0, 1)
+                                                                     : pattern.substr(0, nSlash);
+    const std::string_view name = nSlash == std::string_view::npos ? pattern : pattern.substr(nSlash + 1);
+    m_strFolder.assign(folder.data(), folder.size());
+    m_strName.assign(name.data(), name.size());
 }
 
 std::string CFileFamily::PathOf(std::string_view name) const

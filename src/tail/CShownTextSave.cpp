@@ -134,7 +134,10 @@ CShownTextSave::SOutcome CShownTextSave::Save(const std::string& strPath, std::s
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
     // Beside the target, so that the rename stays on one file system.
-    std::string strTemp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string strHidden(1, '.');
+    strHidden += target.filename().string();
+    strHidden += ".XXXXXX";
+    std::string strTemp = (folder / strHidden).string();
     const int fd = ::mkstemp(strTemp.data());
     if (fd < 0)
         return Failure(errno);

@@ -160,8 +160,9 @@ TEST(ShownTextSave, NamesAFollowedPatternWouldTakeInAreRefused)
         EXPECT_EQ(CShownTextSave::ResolvesTo(row.strPath, pattern), row.bRefused);
         const CShownTextSave::SOutcome outcome = CShownTextSave::Save(row.strPath, "saved", {pattern});
         EXPECT_EQ(outcome.eResult, row.bRefused ? EResult::RefusedFollowed : EResult::Saved);
-        if (row.bRefused)
+        if (row.bRefused) {
             EXPECT_EQ(outcome.strFollowed, pattern);
+        }
     }
     EXPECT_EQ(Names(folder), (std::vector<std::string>{".app-hidden.log", "other.log"}));
 }
