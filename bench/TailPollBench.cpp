@@ -1,7 +1,10 @@
 // One poll tick on a file that did not change, against the least any tick
 // must do: open, fstat and close of the same file, measured in this run.
+// The same for a window on a family of files (a pattern), whose ticks look
+// at the folder only every few seconds, and what one such look costs.
 
 #include "CStopwatch.h"
+#include "tail/CFileFamily.h"
 #include "tail/CPosixFileAccess.h"
 #include "tail/CTailReader.h"
 #include "tail/ILogDisplay.h"
@@ -13,6 +16,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -133,6 +137,65 @@ int main()
         bestGrowTick = std::min(bestGrowTick, BatchSeconds(growTick, kGrowReps));
     }
     close(writer);
+
+    // A window on a family: the newest of 100 dated files in a folder that
+    // holds 100 other files too. Between two looks at the folder its idle
+    // tick is the plain one.
+    char folderTmpl[] = "/tmp/skarvo-bench-family-XXXXXX";
+    if (mkdtemp(folderTmpl) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const std::string folder = folderTmpl;
+    std::vector<std::string> made;
+    for (int i = 0; i < 100; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "/app-2026%04d.log", i);
+        made.push_back(folder + name);
+        std::snprintf(name, sizeof name, "/other-%03d.txt", i);
+        made.push_back(folder + name);
+    }
+    for (const std::string& each : made) {
+        const int f = open(each.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (f < 0 || write(f, (line + "\n").data(), 100) != 100)
+            return 1;
+        close(f);
+    }
+    // The newest by time: the last dated one, written last.
+    const std::string newest = made[made.size() - 2];
+    CQuietDisplay familyDisplay;
+    CPosixFileAccess familyFile;
+    CTailReader family(host, familyDisplay, familyFile);
+    family.SetPath(folder + "/app-*.log");
+    family.AllocateBuffers(50000);
+    family.LoadTail();
+    const long familyCallsAfterLoad = familyDisplay.m_nCalls;
+    auto familyFloor = [&] {
+        const int f = open(newest.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st;
+        fstat(f, &st);
+        close(f);
+    };
+    auto familyTick = [&] { family.PollTail(); };
+    const CFileFamily look(folder + "/app-*.log");
+    auto familyLook = [&] {
+        if (look.FindNewest(familyFile) != newest)
+            std::abort();
+    };
+    double bestFamilyFloor = 1e30;
+    double bestFamilyTick = 1e30;
+    double bestLook = 1e30;
+    for (int round = 0; round < 15; ++round) {
+        bestFamilyFloor = std::min(bestFamilyFloor, BatchSeconds(familyFloor, kReps));
+        bestFamilyTick = std::min(bestFamilyTick, BatchSeconds(familyTick, kReps));
+        bestLook = std::min(bestLook, BatchSeconds(familyLook, 200));
+    }
+    const bool familyIdle =
+        familyDisplay.m_nCalls == familyCallsAfterLoad && family.GetFollowedPath() == newest;
+    for (const std::string& each : made)
+        std::remove(each.c_str());
+    rmdir(folder.c_str());
+
     const bool grewAll =
         reader.GetReadPos() == growStart + 15 * 2 * kGrowReps * static_cast<int64_t>(grow.size());
     std::remove(path.c_str());
@@ -147,5 +210,16 @@ int main()
     std::printf("  write+PollTail:                     %8.0f ns\n", bestGrowTick * 1e9);
     std::printf("  ratio to floor:                     %8.2f\n", bestGrowTick / bestGrowFloor);
     std::printf("  every line read: %s\n", grewAll ? "yes" : "NO");
-    return idle && grewAll ? 0 : 1;
+    std::printf(
+        "Poll tick of a window on app-*.log, newest of 100 among 200 files (best of 15 batches of %d)\n",
+        kReps);
+    std::printf("  open+fstat+close floor: %8.0f ns\n", bestFamilyFloor * 1e9);
+    std::printf("  PollTail, no change:    %8.0f ns\n", bestFamilyTick * 1e9);
+    std::printf("  ratio to floor:         %8.2f  (the single file's above: %.2f)\n",
+                bestFamilyTick / bestFamilyFloor, bestTick / bestFloor);
+    std::printf("  one look at the folder: %8.0f ns, once every %lld ms: %.4f %% of a core\n", bestLook * 1e9,
+                static_cast<long long>(CFileFamily::kRescanMs),
+                bestLook * 100.0 * 1000.0 / CFileFamily::kRescanMs);
+    std::printf("  display untouched while idle: %s\n", familyIdle ? "yes" : "NO");
+    return idle && grewAll && familyIdle ? 0 : 1;
 }

@@ -2,15 +2,22 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CChildFrame.h"
+#include "app/CDlgOpenPattern.h"
 #include "app/CPelmoraDoc.h"
 #include "app/CShellOpenClient.h"
 #include "app/CShellOpenServer.h"
 #include "app/CSocketLocation.h"
 #include "frame/CMainFrame.h"
 #include "framework/CDocTemplate.h"
+#include "framework/CDocument.h"
+#include "framework/CMDIChildWnd.h"
 #include "res/CStringTable.h"
+#include "tail/CFileFamily.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include "res/resource.h"
 
@@ -18,6 +25,7 @@ CPelmoraApp::CPelmoraApp(ViewFactory makeView)
     : CWinApp(QString::fromStdString(CStringTable::Load(AFX_IDS_APP_TITLE))), m_makeView(std::move(makeView))
 {
     MapCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    MapCommand(ID_FILE_OPEN_PATTERN, [this] { OnFileOpenPattern(); });
 }
 
 CPelmoraApp::~CPelmoraApp()
@@ -115,6 +123,36 @@ void CPelmoraApp::OnAppAbout()
 {
     CAboutDlg dlg(m_pMainWnd);
     dlg.exec();
+}
+
+void CPelmoraApp::OnFileOpenPattern()
+{
+    // Starts where the active window's file lives, with its pattern when it
+    // follows one.
+    QString strFolder = QDir::homePath();
+    QString strPattern = QStringLiteral("*.log");
+    if (CMainFrame* pFrame = m_pFrame.data()) {
+        if (CMDIChildWnd* pChild = pFrame->MDIGetActive()) {
+            if (CDocument* pDoc = pChild->GetActiveDocument()) {
+                const QFileInfo info(pDoc->GetPathName());
+                strFolder = info.absolutePath();
+                if (CFileFamily::IsPattern(QFile::encodeName(pDoc->GetPathName()).toStdString()))
+                    strPattern = info.fileName();
+            }
+        }
+    }
+    QString strPath;
+    if (m_fnAskPattern) {
+        strPath = m_fnAskPattern(m_pMainWnd, strFolder, strPattern);
+    } else {
+        CDlgOpenPattern dlg(m_pMainWnd);
+        dlg.SetFolder(strFolder);
+        dlg.SetPattern(strPattern);
+        if (dlg.exec() == QDialog::Accepted)
+            strPath = dlg.GetPath();
+    }
+    if (!strPath.isEmpty())
+        OpenDocumentFile(strPath);
 }
 
 CMainFrame* CPelmoraApp::GetMainFrame() const

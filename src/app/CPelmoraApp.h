@@ -13,6 +13,7 @@ class CProfileStore;
 class ITailHost;
 class CShellOpenServer;
 class CView;
+class QWidget;
 
 // Skarvo's application object: the one CWinApp of the program. It registers
 // the one document type (a followed file, its child window and its tail
@@ -45,13 +46,23 @@ class CPelmoraApp : public CWinApp {
     // Opens files one after another, as the shell asks for them.
     void OpenFiles(const QStringList& paths);
 
+    // Replaces the dialog of "패턴으로 열기..." (tests answer it): the
+    // pattern's path to open, empty when the user cancels.
+    using PatternAsker =
+        std::function<QString(QWidget* pParent, const QString& strFolder, const QString& strPattern)>;
+    void SetPatternAsker(PatternAsker fn) { m_fnAskPattern = std::move(fn); }
+
   protected:
     void OnAppAbout();
+    // "패턴으로 열기...": a folder and a name pattern, then a window that
+    // follows the newest matching file.
+    void OnFileOpenPattern();
 
   private:
     QStringList CommandLinePaths() const;
 
     ViewFactory m_makeView;
+    PatternAsker m_fnAskPattern;
     QStringList m_arrCommandLine;
     bool m_bCommandLineSet = false;
     bool m_bHandedOver = false;

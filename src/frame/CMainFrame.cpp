@@ -276,7 +276,7 @@ QString CMainFrame::ComposeTitle() const
     CMDIChildWnd* pChild = MDIGetActive();
     if (pChild != nullptr) {
         if (CDocument* pDoc = pChild->GetActiveDocument())
-            strTitle += QStringLiteral(" - ") + pDoc->GetTitle();
+            strTitle += QStringLiteral(" - ") + pDoc->GetCaption();
     }
     return strTitle;
 }

@@ -15,6 +15,19 @@ void CDocument::SetTitle(const QString& strTitle)
     emit titleChanged(m_strTitle);
 }
 
+void CDocument::SetTitleNote(const QString& strNote)
+{
+    if (m_strTitleNote == strNote)
+        return;
+    m_strTitleNote = strNote;
+    emit titleChanged(m_strTitle);
+}
+
+QString CDocument::GetCaption() const
+{
+    return m_strTitleNote.isEmpty() ? m_strTitle : m_strTitle + QStringLiteral(" — ") + m_strTitleNote;
+}
+
 void CDocument::SetPathName(const QString& strPathName)
 {
     m_strPathName = strPathName;

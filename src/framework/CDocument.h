@@ -23,6 +23,13 @@ class CDocument : public QObject, public CCmdTarget {
     const QString& GetPathName() const { return m_strPathName; }
     // Records the path and gives the document the file's name as its title.
     virtual void SetPathName(const QString& strPathName);
+    // A note that window captions show after the title, such as which file
+    // a document that stands for several follows now; empty for none. The
+    // tabs go on showing the title alone.
+    const QString& GetTitleNote() const { return m_strTitleNote; }
+    void SetTitleNote(const QString& strNote);
+    // The title, and the note after it when there is one.
+    QString GetCaption() const;
 
     virtual bool OnNewDocument();
     virtual bool OnOpenDocument(const QString& strPathName);
@@ -38,6 +45,7 @@ class CDocument : public QObject, public CCmdTarget {
     void SetDocTemplate(CDocTemplate* pTemplate) { m_pDocTemplate = pTemplate; }
 
   signals:
+    // The title or its note changed.
     void titleChanged(const QString& strTitle);
     // A view was added or removed (window captions number themselves).
     void viewsChanged();
@@ -46,6 +54,7 @@ class CDocument : public QObject, public CCmdTarget {
 
   private:
     QString m_strTitle;
+    QString m_strTitleNote;
     QString m_strPathName;
     bool m_bModified = false;
     std::vector<CView*> m_views;

@@ -85,6 +85,8 @@ void CMDIChildWnd::OnUpdateFrameTitle()
             }
         }
     }
+    if (!pDoc->GetTitleNote().isEmpty())
+        title += QStringLiteral(" — ") + pDoc->GetTitleNote();
     setWindowTitle(title);
 }
 

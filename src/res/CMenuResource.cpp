@@ -9,6 +9,7 @@ std::vector<CMenuResource::Popup> CMenuResource::Load(int nID)
         return {
             {"파일(&F)",
              {{"열기...\tCtrl+O(&O)", ID_FILE_OPEN},
+              {"패턴으로 열기(&P)...", ID_FILE_OPEN_PATTERN},
               {"환경설정", ID_SETUP},
               {"", 0},
               {"최근에 사용한 파일", ID_FILE_MRU_FILE1},
@@ -21,6 +22,7 @@ std::vector<CMenuResource::Popup> CMenuResource::Load(int nID)
         return {
             {"파일(&F)",
              {{"열기...\tCtrl+O(&O)", ID_FILE_OPEN},
+              {"패턴으로 열기(&P)...", ID_FILE_OPEN_PATTERN},
               {"닫기(&C)", ID_FILE_CLOSE},
               {"환경설정", ID_SETUP},
               {"표시 내용 저장(&S)...", ID_FILE_SAVE_SHOWN},

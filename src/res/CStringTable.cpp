@@ -28,6 +28,16 @@ std::string CStringTable::Load(int nID)
         return "%1\n\n표시 내용을 저장하지 못했습니다: %2";
     case IDS_SAVE_SHOWN_MENU:
         return "표시 내용 저장(&S)...";
+    case IDS_OPEN_PATTERN_TITLE:
+        return "패턴으로 열기";
+    case IDS_FAMILY_FOLLOWED:
+        return "지금 따라가는 파일: %1";
+    case IDS_FAMILY_NO_MATCH:
+        return "맞는 파일 없음";
+    case IDS_SAVE_SHOWN_REFUSED_FAMILY:
+        return "%1\n\n이 이름은 따라가고 있는 패턴 %2 에 맞습니다. 여기에 저장하면 그 창이 이 파일을 "
+               "따라가게 "
+               "됩니다. 따라가는 파일에는 저장하지 않습니다. 다른 파일 이름을 고르십시오.";
 
     // Commands of the tail view: no prompt, only the tooltip.
     case ID_BOOKMARK_SET:
@@ -46,6 +56,8 @@ std::string CStringTable::Load(int nID)
         return "\n시작";
     case ID_TAIL_STOP:
         return "\n중지";
+    case ID_FILE_OPEN_PATTERN:
+        return "폴더에서 이름이 패턴에 맞는 가장 새 파일을 따라갑니다.\n패턴으로 열기";
     case ID_FILE_SAVE_SHOWN:
         return "표시된 내용을 파일로 저장합니다. 선택 영역이 있으면 그 부분만 저장합니다.\n표시 내용 저장";
 

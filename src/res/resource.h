@@ -19,6 +19,10 @@ constexpr int IDS_SAVE_SHOWN_TITLE = 140;   // "표시 내용 저장": the save 
 constexpr int IDS_SAVE_SHOWN_REFUSED = 141; // a followed file was chosen
 constexpr int IDS_SAVE_SHOWN_FAILED = 142;  // the system refused the write
 constexpr int IDS_SAVE_SHOWN_MENU = 143;    // the item's text in the view's context menu
+constexpr int IDS_OPEN_PATTERN_TITLE = 150; // "패턴으로 열기": the dialog's caption
+constexpr int IDS_FAMILY_FOLLOWED = 151;    // "지금 따라가는 파일: %1": a pattern window's file now
+constexpr int IDS_FAMILY_NO_MATCH = 152;    // "맞는 파일 없음": a pattern window with nothing to follow
+constexpr int IDS_SAVE_SHOWN_REFUSED_FAMILY = 153; // a name a followed pattern matches was chosen
 
 // Commands of the tail view
 constexpr int ID_BOOKMARK_SET = 32771;
@@ -31,6 +35,9 @@ constexpr int ID_BOOKMARK_DELETE_ALL = 32784;
 constexpr int ID_TAIL_START = 32786;
 constexpr int ID_TAIL_STOP = 32787;
 constexpr int ID_FILE_SAVE_SHOWN = 32800; // "표시 내용 저장...": the display's text to a file
+
+// Commands of the application
+constexpr int ID_FILE_OPEN_PATTERN = 32810; // "패턴으로 열기...": follow a family's newest file
 
 // Main frame
 constexpr int ID_ALWAYS_ON_TOP = 32792;

@@ -6,6 +6,7 @@
 #include "framework/CMDIFrameWnd.h"
 #include "framework/CMessageEvent.h"
 #include "framework/CProfileStore.h"
+#include "res/CStringTable.h"
 #include "settings/CDlgSetup.h"
 #include "settings/CProfileSchema.h"
 #include "settings/SSetup.h"
@@ -13,6 +14,7 @@
 #include "tail/CViewContextMenu.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QResizeEvent>
@@ -183,7 +185,9 @@ void CPelmoraView::OnInitialUpdate()
 
     if (CDocument* doc = GetDocument())
         m_reader.SetPath(QFile::encodeName(doc->GetPathName()).toStdString());
+    m_reader.SetFollowedChanged([this] { OnFollowedChanged(); });
     LoadTail();
+    OnFollowedChanged();
 
     // The stored period as it is: the kept seconds turn 1005 ms into 1004
     // only when the timer is started again.
@@ -194,6 +198,28 @@ void CPelmoraView::OnInitialUpdate()
 QString CPelmoraView::GetEncodingText() const
 {
     return QString::fromStdString(m_reader.GetEncoding().Describe());
+}
+
+QString CPelmoraView::GetFamilyNote(bool bFullPath) const
+{
+    if (!m_reader.IsFamily())
+        return {};
+    const std::string& strFollowed = m_reader.GetFollowedPath();
+    if (strFollowed.empty())
+        return QString::fromStdString(CStringTable::Load(IDS_FAMILY_NO_MATCH));
+    const QString strFile = QFile::decodeName(strFollowed.c_str());
+    return QString::fromStdString(CStringTable::Load(IDS_FAMILY_FOLLOWED))
+        .arg(bFullPath ? strFile : QFileInfo(strFile).fileName());
+}
+
+void CPelmoraView::OnFollowedChanged()
+{
+    // The caption names the file followed now; the tab keeps the pattern,
+    // and its tooltip names the file too.
+    if (CDocument* pDoc = GetDocument(); pDoc != nullptr && m_reader.IsFamily()) {
+        pDoc->SetTitleNote(GetFamilyNote(false));
+        NotifyTabInfoChanged();
+    }
 }
 
 void CPelmoraView::LoadTail()
@@ -253,11 +279,21 @@ std::vector<std::string> CPelmoraView::FollowedPaths() const
     CDocument* pDoc = GetDocument();
     if (pDoc == nullptr)
         return paths;
-    paths.push_back(QFile::encodeName(pDoc->GetPathName()).toStdString());
+    std::vector<CDocument*> docs{pDoc};
     if (CDocTemplate* pTemplate = pDoc->GetDocTemplate()) {
         for (CDocument* pOther : pTemplate->GetDocuments()) {
             if (pOther != pDoc)
-                paths.push_back(QFile::encodeName(pOther->GetPathName()).toStdString());
+                docs.push_back(pOther);
+        }
+    }
+    for (CDocument* pEach : docs) {
+        // Each document's path (a file, or a family's pattern), and what
+        // each of its windows reads now: a family's member.
+        paths.push_back(QFile::encodeName(pEach->GetPathName()).toStdString());
+        for (CView* pView : pEach->GetViews()) {
+            const auto* pTail = qobject_cast<const CPelmoraView*>(pView);
+            if (pTail != nullptr && pTail->m_reader.IsFamily() && !pTail->m_reader.GetFollowedPath().empty())
+                paths.push_back(pTail->m_reader.GetFollowedPath());
         }
     }
     return paths;
@@ -367,7 +403,9 @@ bool CPelmoraView::event(QEvent* pEvent)
         // The tab names the file; how its bytes are read is worth a look
         // when Korean text shows wrong.
         auto* pMessage = static_cast<CMessageEvent*>(pEvent);
-        pMessage->m_strResult = GetEncodingText();
+        const QString strFamily = GetFamilyNote(true);
+        pMessage->m_strResult =
+            strFamily.isEmpty() ? GetEncodingText() : strFamily + QStringLiteral(" — ") + GetEncodingText();
         pMessage->m_lResult = 1;
         return true;
     }

@@ -58,6 +58,8 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
 
     CLogEditCtrl& GetLogCtrl() { return m_wndLog; }
     const CTailReader& GetReader() const { return m_reader; }
+    // The clock that times a family's looks (tests move it).
+    void SetClock(CTailReader::Clock clock) { m_reader.SetClock(std::move(clock)); }
     bool IsRunning() const { return m_bRunning; }
     bool HasDisplay() const { return m_bDisplayCreated; }
     // Period of the poll timer in ms, or -1 while it does not run.
@@ -71,6 +73,10 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     ESourceEncoding GetEffectiveEncoding() const { return m_reader.GetEncoding().GetEffective(); }
     // "UTF-8", "CP949", "자동 (UTF-8)": what the tab's tooltip tells.
     QString GetEncodingText() const;
+    // A window on a family of files (a pattern): which file it follows now,
+    // for the caption (by name) and the tab's tooltip (by full path). Empty
+    // for a window on one file.
+    QString GetFamilyNote(bool bFullPath) const;
     int GetFontSize() const { return m_nFontSize; }
 
     bool PreTranslateMessage(QKeyEvent* pEvent) override;
@@ -116,6 +122,7 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     void OnEditCopy();
     void OnSaveShown();
     void OnShownAppend();
+    void OnFollowedChanged();
     void SetUnseenText(bool bUnseen);
     // Tells the tab strip when what the tab shows of this view (the mark,
     // the encoding in the tooltip) changed since it was last told.

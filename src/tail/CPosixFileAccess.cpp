@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +25,17 @@ int64_t WallClockNs()
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     return ToNs(now);
+}
+
+void FillInfo(const struct stat& st, IFileAccess::SInfo& info)
+{
+    info.size = static_cast<int64_t>(st.st_size);
+    info.device = static_cast<uint64_t>(st.st_dev);
+    info.inode = static_cast<uint64_t>(st.st_ino);
+    info.mtimeNs = ToNs(st.st_mtim);
+    info.ctimeNs = ToNs(st.st_ctim);
+    info.observedNs = WallClockNs();
+    info.generation = 0;
 }
 
 } // namespace
@@ -52,13 +65,7 @@ bool CPosixFileAccess::Open(const std::string& path, SInfo& info)
         return false;
     }
     m_fd = fd;
-    info.size = static_cast<int64_t>(st.st_size);
-    info.device = static_cast<uint64_t>(st.st_dev);
-    info.inode = static_cast<uint64_t>(st.st_ino);
-    info.mtimeNs = ToNs(st.st_mtim);
-    info.ctimeNs = ToNs(st.st_ctim);
-    info.observedNs = WallClockNs();
-    info.generation = 0;
+    FillInfo(st, info);
 #if defined(FS_IOC_GETVERSION)
     // A file system may hand a freed inode number straight to the next new
     // file (ext4 does), so a file deleted and recreated between two reads
@@ -82,12 +89,9 @@ bool CPosixFileAccess::IsUnchanged(const std::string& path, const SInfo& last)
     // rename moves the change time too.
     if (last.ctimeNs == 0 || last.observedNs - last.ctimeNs < m_nSettledNs)
         return false;
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    return static_cast<uint64_t>(st.st_dev) == last.device &&
-           static_cast<uint64_t>(st.st_ino) == last.inode && static_cast<int64_t>(st.st_size) == last.size &&
-           ToNs(st.st_mtim) == last.mtimeNs && ToNs(st.st_ctim) == last.ctimeNs;
+    SInfo now;
+    return StatRegular(path, now) && now.device == last.device && now.inode == last.inode &&
+           now.size == last.size && now.mtimeNs == last.mtimeNs && now.ctimeNs == last.ctimeNs;
 }
 
 bool CPosixFileAccess::GetSize(int64_t& size)
@@ -135,4 +139,29 @@ void CPosixFileAccess::Close()
         ::close(m_fd);
         m_fd = -1;
     }
+}
+
+bool CPosixFileAccess::ListFolder(const std::string& folder, std::vector<std::string>& names)
+{
+    names.clear();
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return false;
+    while (const struct dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    ::closedir(dir);
+    return true;
+}
+
+bool CPosixFileAccess::StatRegular(const std::string& path, SInfo& info)
+{
+    // stat, not lstat: a link to a log counts as that log, by its time.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    FillInfo(st, info);
+    return true;
 }

@@ -22,6 +22,8 @@ class CPosixFileAccess : public IFileAccess {
     bool Read(char* buffer, size_t count, size_t& got) override;
     void Close() override;
     bool IsUnchanged(const std::string& path, const SInfo& last) override;
+    bool ListFolder(const std::string& folder, std::vector<std::string>& names) override;
+    bool StatRegular(const std::string& path, SInfo& info) override;
 
   private:
     int m_fd = -1;

@@ -2,6 +2,7 @@
 
 #include "res/CStringTable.h"
 #include "res/resource.h"
+#include "tail/CFileFamily.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -66,7 +67,11 @@ std::string CSaveShownCommand::ShownText(QsciScintillaBase& display)
 QString CSaveShownCommand::Message(const CShownTextSave::SOutcome& outcome, const QString& strPath)
 {
     if (outcome.eResult == CShownTextSave::EResult::RefusedFollowed) {
-        return QString::fromStdString(CStringTable::Load(IDS_SAVE_SHOWN_REFUSED))
+        // A pattern's window would follow a file saved under a name it
+        // matches.
+        const int nID = CFileFamily::IsPattern(outcome.strFollowed) ? IDS_SAVE_SHOWN_REFUSED_FAMILY
+                                                                    : IDS_SAVE_SHOWN_REFUSED;
+        return QString::fromStdString(CStringTable::Load(nID))
             .arg(strPath, QFile::decodeName(outcome.strFollowed.c_str()));
     }
     return QString::fromStdString(CStringTable::Load(IDS_SAVE_SHOWN_FAILED))

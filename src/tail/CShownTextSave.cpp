@@ -1,6 +1,7 @@
 #include "tail/CShownTextSave.h"
 
 #include "tail/CCp949Decoder.h"
+#include "tail/CFileFamily.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -37,6 +38,27 @@ fs::path ResolvedPlace(const std::string& strPath)
         path = target.is_absolute() ? target : path.parent_path() / target;
     }
     return path.lexically_normal();
+}
+
+// Whether a file written at strPath would belong to the family of a followed
+// pattern: the window would follow it next. The name in its folder and the
+// place it resolves to both count.
+bool JoinsFamily(const std::string& strPath, const std::string& strPattern)
+{
+    const CFileFamily family(strPattern);
+    std::error_code ec;
+    const fs::path folder = fs::weakly_canonical(fs::absolute(fs::path(family.GetFolder()), ec), ec);
+    if (ec)
+        return false;
+    const fs::path named = fs::absolute(fs::path(strPath), ec);
+    if (ec)
+        return false;
+    const fs::path namedParent = fs::weakly_canonical(named.parent_path(), ec);
+    for (const fs::path& place : {ec ? named : namedParent / named.filename(), ResolvedPlace(strPath)}) {
+        if (place.parent_path() == folder && family.Matches(place.filename().string()))
+            return true;
+    }
+    return false;
 }
 
 bool WriteAll(int fd, std::string_view bytes)
@@ -77,6 +99,8 @@ bool CShownTextSave::ResolvesTo(const std::string& strPath, const std::string& s
 {
     if (strPath.empty() || strFollowed.empty())
         return false;
+    if (CFileFamily::IsPattern(strFollowed))
+        return JoinsFamily(strPath, strFollowed);
     struct stat a {};
     struct stat b {};
     const bool bPathExists = ::stat(strPath.c_str(), &a) == 0;
@@ -110,7 +134,10 @@ CShownTextSave::SOutcome CShownTextSave::Save(const std::string& strPath, std::s
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
     // Beside the target, so that the rename stays on one file system.
-    std::string strTemp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string strHidden(1, '.');
+    strHidden += target.filename().string();
+    strHidden += ".XXXXXX";
+    std::string strTemp = (folder / strHidden).string();
     const int fd = ::mkstemp(strTemp.data());
     if (fd < 0)
         return Failure(errno);

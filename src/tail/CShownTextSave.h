@@ -35,7 +35,8 @@ class CShownTextSave {
     // True when writing to strPath would write to strFollowed: the same
     // device and inode when both exist, otherwise the same place once
     // folders and links are resolved (a followed file may be missing now and
-    // come back).
+    // come back). A followed pattern (see CFileFamily) takes in every name it
+    // matches in its folder: such a file would be followed next.
     static bool ResolvesTo(const std::string& strPath, const std::string& strFollowed);
 
     // Writes bytes to strPath unless it resolves to one of the followed

@@ -5,11 +5,44 @@
 #include "tail/ITailHost.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 CTailReader::CTailReader(ITailHost& host, ILogDisplay& display, IFileAccess& file)
-    : m_host(host), m_display(display), m_file(file)
+    : m_host(host), m_display(display), m_file(file), m_clock([] {
+          return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+      })
 {
+}
+
+void CTailReader::SetPath(std::string path)
+{
+    m_strPath = std::move(path);
+    if (CFileFamily::IsPattern(m_strPath)) {
+        m_family.emplace(m_strPath);
+        // Which member is followed is seen at the first full load.
+        m_strFollowed.clear();
+    } else {
+        m_family.reset();
+        m_strFollowed = m_strPath;
+    }
+    m_bHaveFile = false;
+}
+
+bool CTailReader::RescanFamily()
+{
+    m_nScannedMs = m_clock();
+    std::string newest = m_family->FindNewest(m_file);
+    if (newest == m_strFollowed)
+        return false;
+    m_strFollowed = std::move(newest);
+    // The read position belongs to the other file.
+    m_bHaveFile = false;
+    if (m_fnFollowedChanged)
+        m_fnFollowedChanged();
+    return true;
 }
 
 bool CTailReader::AllocateBuffers(int nBufferSize)
@@ -70,7 +103,7 @@ bool CTailReader::OpenFollowed(IFileAccess::SInfo& info)
 {
     if (!m_pReadBuf)
         return false;
-    if (!m_file.Open(m_strPath, info)) {
+    if (m_strFollowed.empty() || !m_file.Open(m_strFollowed, info)) {
         EnterMissing();
         return false;
     }
@@ -120,6 +153,13 @@ void CTailReader::Show(char* text, size_t length, bool bFullLoad)
 
 void CTailReader::LoadTail()
 {
+    if (m_family && m_pReadBuf)
+        RescanFamily();
+    LoadFollowed();
+}
+
+void CTailReader::LoadFollowed()
+{
     IFileAccess::SInfo info;
     if (!OpenFollowed(info))
         return;
@@ -150,15 +190,25 @@ void CTailReader::LoadTail()
 
 void CTailReader::PollTail()
 {
+    // The family is looked at every few seconds, not on every tick.
+    if (m_family && m_pReadBuf && m_clock() - m_nScannedMs >= CFileFamily::kRescanMs && RescanFamily()) {
+        LoadFollowed();
+        return;
+    }
     // The idle tick: the file read to its end and, as one status query of
     // its path tells, unchanged since. Nothing is opened.
     if (m_bHaveFile && m_nReadPos == m_fileInfo.size && m_pReadBuf &&
-        m_file.IsUnchanged(m_strPath, m_fileInfo))
+        m_file.IsUnchanged(m_strFollowed, m_fileInfo))
         return;
 
     IFileAccess::SInfo info;
-    if (!OpenFollowed(info))
+    if (!OpenFollowed(info)) {
+        // The family's file went away (rotated, removed): its newest member
+        // now, at once rather than a tick later.
+        if (m_family)
+            LoadTail();
         return;
+    }
 
     // A file replaced under the same path (rotation by rename and recreate)
     // starts over, even when it already holds more than the old one did:

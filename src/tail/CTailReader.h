@@ -1,11 +1,14 @@
 #pragma once
 
 #include "tail/CFileEncoding.h"
+#include "tail/CFileFamily.h"
 #include "tail/IFileAccess.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,9 +29,26 @@ class CTailReader {
     CTailReader(const CTailReader&) = delete;
     CTailReader& operator=(const CTailReader&) = delete;
 
-    void SetPath(std::string path) { m_strPath = std::move(path); }
+    // The file to follow, or a pattern (see CFileFamily): then the reader
+    // follows the family's newest file, looks at the family on every full
+    // load (so on every retry while nothing matches or the file is gone)
+    // and otherwise at most once every CFileFamily::kRescanMs, and loads
+    // another file whole once that one is the newest.
+    void SetPath(std::string path);
 
+    // The path as given: a file or a pattern.
     const std::string& GetPath() const { return m_strPath; }
+    // The file read now: the path itself, or the family's newest member
+    // (empty while none matches).
+    const std::string& GetFollowedPath() const { return m_strFollowed; }
+    bool IsFamily() const { return m_family.has_value(); }
+
+    // Milliseconds of a steady clock; the family's looks are timed by it.
+    using Clock = std::function<int64_t()>;
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
+    // Called when the file read now changes (another member of the family
+    // became the newest, or none is left), before it is loaded.
+    void SetFollowedChanged(std::function<void()> fn) { m_fnFollowedChanged = std::move(fn); }
 
     // How the file's bytes are read. A new choice shows from the next full
     // load on (the automatic one decides there).
@@ -102,11 +122,20 @@ class CTailReader {
     // Closes the file and shows the missing state: empty display, retried
     // with a full load on the next tick.
     void EnterMissing();
+    // The full load of the file followed now.
+    void LoadFollowed();
+    // Looks at the family now; true when the file to follow changed.
+    bool RescanFamily();
 
     ITailHost& m_host;
     ILogDisplay& m_display;
     IFileAccess& m_file;
     std::string m_strPath;
+    std::string m_strFollowed;
+    std::optional<CFileFamily> m_family;
+    Clock m_clock;
+    int64_t m_nScannedMs = 0;
+    std::function<void()> m_fnFollowedChanged;
     CFileEncoding m_encoding;
     // What was last handed to the display, as UTF-8; kept for its capacity.
     std::string m_strShown;

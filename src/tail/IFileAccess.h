@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The file operations the tail reader needs, one open file at a time. The
 // reader never writes: an implementation opens read-only and shares the file
@@ -59,4 +60,11 @@ class IFileAccess {
         (void)last;
         return false;
     }
+
+    // The names in a folder, "." and ".." left out; false when it cannot be
+    // read. Opens nothing that stays open.
+    virtual bool ListFolder(const std::string& folder, std::vector<std::string>& names) = 0;
+    // Status of what a path names now, through symbolic links: true only for
+    // a regular file, with its status in info. Leaves the open file alone.
+    virtual bool StatRegular(const std::string& path, SInfo& info) = 0;
 };

@@ -32,7 +32,10 @@ class AppFixture : public ::testing::Test {
     CPelmoraApp& Start(const QStringList& paths = {}, const std::function<void(CProfileStore&)>& prepare = {})
     {
         Stop();
-        m_pApp = std::make_unique<CPelmoraApp>([](ITailHost*, CProfileStore*) { return new CRecordingView; });
+        m_pApp =
+            std::make_unique<CPelmoraApp>(m_makeView ? m_makeView : [](ITailHost*, CProfileStore*) -> CView* {
+                return new CRecordingView;
+            });
         auto store = std::make_unique<CProfileStore>(m_strIni);
         if (prepare) {
             prepare(*store);
@@ -66,6 +69,8 @@ class AppFixture : public ::testing::Test {
     QString File(const char* name) const { return QString::fromStdString(m_dir.file(name)); }
 
     TempDir m_dir;
+    // The views the application makes; the recording view when not set.
+    CPelmoraApp::ViewFactory m_makeView;
     QString m_strIni;
     std::unique_ptr<CPelmoraApp> m_pApp;
     bool m_bStarted = false;

@@ -87,6 +87,7 @@ TEST_F(AppFixture, StartWithoutFileShowsTheEmptyFrameWithMenu128)
     EXPECT_EQ(frame->GetMenuResource(), 128);
     ExpectMenus(*frame, {{"파일(&F)",
                           {{"열기...\tCtrl+O(&O)", 57601},
+                           {"패턴으로 열기(&P)...", 32810},
                            {"환경설정", 32782},
                            {"", 0},
                            {"최근에 사용한 파일", 57616},
@@ -98,6 +99,7 @@ TEST_F(AppFixture, StartWithoutFileShowsTheEmptyFrameWithMenu128)
     EXPECT_FALSE(FindMenuItem(*frame, ID_SETUP)->isEnabled());
     EXPECT_FALSE(FindMenuItem(*frame, ID_FILE_MRU_FILE1)->isEnabled()) << "no recent files yet";
     EXPECT_TRUE(FindMenuItem(*frame, ID_FILE_OPEN)->isEnabled());
+    EXPECT_TRUE(FindMenuItem(*frame, ID_FILE_OPEN_PATTERN)->isEnabled());
     EXPECT_TRUE(FindMenuItem(*frame, ID_APP_EXIT)->isEnabled());
     EXPECT_TRUE(FindMenuItem(*frame, ID_APP_ABOUT)->isEnabled());
 }
@@ -115,6 +117,7 @@ TEST_F(AppFixture, OpenedFileGetsMaximizedChildTitledWithItsFullPathAndMenu129)
     EXPECT_EQ(frame->GetMenuResource(), 129);
     ExpectMenus(*frame, {{"파일(&F)",
                           {{"열기...\tCtrl+O(&O)", 57601},
+                           {"패턴으로 열기(&P)...", 32810},
                            {"닫기(&C)", 57602},
                            {"환경설정", 32782},
                            {"표시 내용 저장(&S)...", 32800},

@@ -203,10 +203,10 @@ class Reliability(unittest.TestCase):
         click("start")
         click("clear")
         self.app.key("Escape")
-        # The settings dialog (File, third item), confirmed with OK: OK
+        # The settings dialog (File, fourth item), confirmed with OK: OK
         # stores the values.
         self.app.open_menu("alt+f")
-        self.app.key("Down", "Down", "Return")
+        self.app.key("Down", "Down", "Down", "Return")
         self.app.wait_dialog("환경 설정")
         self.app.key("Return")
         self.app.wait_dialog_closed("환경 설정")

@@ -238,7 +238,7 @@ class WindowDetailsE2E(unittest.TestCase):
     def test_font_size_out_of_range_is_refused(self):
         self.start(self.log)
         self.open_menu("alt+f")
-        self.app.key("Down", "Down", "Return")  # 열기, 닫기, 환경설정
+        self.app.key("Down", "Down", "Down", "Return")  # 열기, 패턴으로 열기, 닫기, 환경설정
         self.wait_focused("환경 설정")
         # OK has the focus; five tabs on is the font size.
         self.app.key(*["Tab"] * 5, "ctrl+a", "0", "Return")

@@ -48,6 +48,8 @@ class CNoFile : public IFileAccess {
         return false;
     }
     void Close() override {}
+    bool ListFolder(const std::string&, std::vector<std::string>&) override { return false; }
+    bool StatRegular(const std::string&, SInfo&) override { return false; }
 };
 
 int ContextCount(std::uint8_t b)

@@ -3,12 +3,14 @@
 #include "tail/CPosixFileAccess.h"
 
 // Real file access that fails one chosen operation after a successful open,
-// as a disk or network file system can, and counts the opens.
+// as a disk or network file system can. It counts the opens and the looks at
+// folders.
 class CFaultyFileAccess : public IFileAccess {
   public:
     enum class EFault { None, Size, Seek, Read };
     EFault m_fault = EFault::None;
     int m_nOpens = 0;
+    int m_nListings = 0;
 
     explicit CFaultyFileAccess(int64_t nSettledNs = CPosixFileAccess::kSettledNs) : m_real(nSettledNs) {}
 
@@ -29,6 +31,12 @@ class CFaultyFileAccess : public IFileAccess {
         return m_fault != EFault::Read && m_real.Read(buffer, count, got);
     }
     void Close() override { m_real.Close(); }
+    bool ListFolder(const std::string& folder, std::vector<std::string>& names) override
+    {
+        ++m_nListings;
+        return m_real.ListFolder(folder, names);
+    }
+    bool StatRegular(const std::string& path, SInfo& info) override { return m_real.StatRegular(path, info); }
 
   private:
     CPosixFileAccess m_real;

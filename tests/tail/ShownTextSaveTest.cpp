@@ -134,6 +134,39 @@ TEST(ShownTextSave, AMissingFollowedFileIsRefusedByItsPlace)
     EXPECT_FALSE(fs::exists(followed));
 }
 
+TEST(ShownTextSave, NamesAFollowedPatternWouldTakeInAreRefused)
+{
+    // A window on logs/app-*.log would follow a file saved as
+    // logs/app-new.log next: that name is refused like the followed file.
+    TempDir dir;
+    const std::string folder = dir.file("logs");
+    fs::create_directory(folder);
+    fs::create_directory_symlink(folder, dir.file("linked"));
+    const std::string pattern = folder + "/app-*.log";
+    TempDir::write(dir.file("elsewhere.log"), "x");
+    fs::create_symlink(folder + "/app-target.log", dir.file("into-family.log"));
+    struct SRow {
+        std::string strPath;
+        bool bRefused;
+    };
+    const SRow rows[] = {
+        {folder + "/app-new.log", true},     {dir.file("linked/app-new.log"), true},
+        {dir.file("into-family.log"), true}, {folder + "/../logs/app-2.log", true},
+        {folder + "/other.log", false},      {folder + "/.app-hidden.log", false},
+        {dir.file("app-new.log"), false},    {dir.file("elsewhere.log"), false},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.strPath);
+        EXPECT_EQ(CShownTextSave::ResolvesTo(row.strPath, pattern), row.bRefused);
+        const CShownTextSave::SOutcome outcome = CShownTextSave::Save(row.strPath, "saved", {pattern});
+        EXPECT_EQ(outcome.eResult, row.bRefused ? EResult::RefusedFollowed : EResult::Saved);
+        if (row.bRefused) {
+            EXPECT_EQ(outcome.strFollowed, pattern);
+        }
+    }
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{".app-hidden.log", "other.log"}));
+}
+
 TEST(ShownTextSave, OtherFilesBesideTheFollowedOneAreWritten)
 {
     TempDir dir;

@@ -1,0 +1,374 @@
+#include "CFaultyFileAccess.h"
+#include "CRecordingDisplay.h"
+#include "CScriptedHost.h"
+#include "TempDir.h"
+#include "tail/CFileFamily.h"
+#include "tail/CTailReader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Sets a path's modification time (of the file a link leads to) to t
+// seconds after an arbitrary start.
+void SetTime(const std::string& path, long t)
+{
+    struct timespec times[2];
+    times[0].tv_sec = 1700000000 + t;
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+// A member of a folder made for one row of the table.
+struct SEntry {
+    enum class EKind { File, Folder, LinkToFile, LinkToFolder, DanglingLink, Fifo };
+    std::string strName;
+    long nTime;
+    EKind eKind = EKind::File;
+};
+
+void Make(const TempDir& dir, const SEntry& e)
+{
+    const std::string path = dir.file(e.strName);
+    switch (e.eKind) {
+    case SEntry::EKind::File:
+        TempDir::write(path, e.strName + "\n");
+        SetTime(path, e.nTime);
+        break;
+    case SEntry::EKind::Folder:
+        ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+        SetTime(path, e.nTime);
+        break;
+    case SEntry::EKind::LinkToFile: {
+        // The target lives elsewhere, so that only the link can match.
+        const std::string target = dir.file("target-of-" + std::to_string(e.nTime) + ".dat");
+        TempDir::write(target, "target\n");
+        SetTime(target, e.nTime);
+        ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+        break;
+    }
+    case SEntry::EKind::LinkToFolder: {
+        const std::string target = dir.file("folder-" + std::to_string(e.nTime));
+        ASSERT_EQ(::mkdir(target.c_str(), 0700), 0);
+        SetTime(target, e.nTime);
+        ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+        break;
+    }
+    case SEntry::EKind::DanglingLink:
+        ASSERT_EQ(::symlink(dir.file("nowhere").c_str(), path.c_str()), 0);
+        break;
+    case SEntry::EKind::Fifo:
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        SetTime(path, e.nTime);
+        break;
+    }
+}
+
+using EKind = SEntry::EKind;
+
+TEST(FileFamily, NewestMemberOfARealFolder)
+{
+    struct SRow {
+        const char* szWhat;
+        std::string strPattern;
+        std::vector<SEntry> entries;
+        std::string strNewest; // empty: nothing matches
+    };
+    const std::vector<SRow> rows = {
+        {"newest by time, not by name",
+         "app-*.log",
+         {{"app-20261215.log", 100}, {"app-20261216.log", 300}, {"app-20261217.log", 200}},
+         "app-20261216.log"},
+        {"equal times: the greatest name",
+         "app-*.log",
+         {{"app-a.log", 100}, {"app-c.log", 100}, {"app-b.log", 100}},
+         "app-c.log"},
+        {"folders are no members",
+         "app-*.log",
+         {{"app-1.log", 100}, {"app-9.log", 900, EKind::Folder}},
+         "app-1.log"},
+        {"names that do not match are left out",
+         "app-*.log",
+         {{"app-1.log", 100}, {"other.log", 900}, {"app-1.log.gz", 900}, {"xapp-2.log", 900}},
+         "app-1.log"},
+        {"'?' stands for one character",
+         "server.log.?",
+         {{"server.log.1", 100}, {"server.log.2", 200}, {"server.log.10", 900}, {"server.log", 900}},
+         "server.log.2"},
+        {"hidden files only for a pattern that starts with a dot",
+         "*.log",
+         {{"app.log", 100}, {".hidden.log", 900}},
+         "app.log"},
+        {"a pattern with the dot takes hidden files",
+         ".*.log",
+         {{"app.log", 900}, {".hidden.log", 100}},
+         ".hidden.log"},
+        {"a link to a file counts, by the time of the file",
+         "app-*.log",
+         {{"app-1.log", 100}, {"app-link.log", 500, EKind::LinkToFile}},
+         "app-link.log"},
+        {"links to folders and to nothing are no members",
+         "app-*.log",
+         {{"app-1.log", 100},
+          {"app-dir.log", 900, EKind::LinkToFolder},
+          {"app-gone.log", 0, EKind::DanglingLink}},
+         "app-1.log"},
+        {"a FIFO is no member",
+         "app-*.log",
+         {{"app-1.log", 100}, {"app-pipe.log", 900, EKind::Fifo}},
+         "app-1.log"},
+        {"nothing matches", "app-*.log", {{"other.log", 100}, {"app-dir.log", 900, EKind::Folder}}, ""},
+        {"an empty folder", "app-*.log", {}, ""},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.szWhat);
+        TempDir dir;
+        for (const SEntry& e : row.entries)
+            Make(dir, e);
+        CPosixFileAccess access;
+        const CFileFamily family(dir.file(row.strPattern));
+        EXPECT_EQ(family.FindNewest(access), row.strNewest.empty() ? "" : dir.file(row.strNewest));
+    }
+}
+
+TEST(FileFamily, AFolderThatCannotBeReadHasNoMembers)
+{
+    TempDir dir;
+    CPosixFileAccess access;
+    EXPECT_EQ(CFileFamily(dir.file("missing/app-*.log")).FindNewest(access), "");
+    TempDir::write(dir.file("plain"), "x");
+    EXPECT_EQ(CFileFamily(dir.file("plain/app-*.log")).FindNewest(access), "");
+}
+
+TEST(FileFamily, OnlyTheLastComponentMakesAPattern)
+{
+    struct SRow {
+        const char* szPath;
+        bool bPattern;
+        const char* szFolder;
+        const char* szName;
+    };
+    const SRow rows[] = {
+        {"/var/log/app-*.log", true, "/var/log", "app-*.log"},
+        {"/var/log/server.log.?", true, "/var/log", "server.log.?"},
+        {"/app-*", true, "/", "app-*"},
+        {"app-*.log", true, ".", "app-*.log"},
+        {"/var/log/app.log", false, nullptr, nullptr},
+        {"/var/*/app.log", false, nullptr, nullptr},
+        {"/var/lo?/app.log", false, nullptr, nullptr},
+        {"/var/log/app[1].log", false, nullptr, nullptr},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.szPath);
+        EXPECT_EQ(CFileFamily::IsPattern(row.szPath), row.bPattern);
+        if (!row.bPattern)
+            continue;
+        const CFileFamily family(row.szPath);
+        EXPECT_EQ(family.GetFolder(), row.szFolder);
+        EXPECT_EQ(family.GetNamePattern(), row.szName);
+        EXPECT_EQ(family.PathOf("x"),
+                  std::string(row.szFolder) == "/" ? "/x" : std::string(row.szFolder) + "/x");
+    }
+}
+
+TEST(FileFamily, NewestOfAListByTimeThenName)
+{
+    using M = CFileFamily::SMember;
+    EXPECT_EQ(CFileFamily::Newest({}), -1);
+    EXPECT_EQ(CFileFamily::Newest({M{"a", 5}}), 0);
+    EXPECT_EQ(CFileFamily::Newest({M{"b", 5}, M{"a", 6}}), 1);
+    EXPECT_EQ(CFileFamily::Newest({M{"a", 5}, M{"b", 5}, M{"c", 4}}), 1);
+    // Byte order: "app-9" sorts after "app-10".
+    EXPECT_EQ(CFileFamily::Newest({M{"app-9", 5}, M{"app-10", 5}}), 0);
+    // Times in nanoseconds tell apart what seconds would not.
+    EXPECT_EQ(CFileFamily::Newest({M{"z", 1000000000}, M{"a", 1000000001}}), 1);
+}
+
+// A reader on a pattern, with a clock the test moves.
+class FamilyReaderTest : public testing::Test {
+  protected:
+    FamilyReaderTest() : m_reader(m_host, m_display, m_file)
+    {
+        m_reader.SetClock([this] { return m_nNowMs; });
+        m_reader.SetFollowedChanged([this] { m_changes.push_back(m_reader.GetFollowedPath()); });
+        m_reader.SetPath(m_dir.file("app-*.log"));
+        m_reader.AllocateBuffers(1000);
+    }
+
+    // What the view does on each poll tick.
+    void Tick()
+    {
+        if (m_reader.IsFileMissing())
+            m_reader.LoadTail();
+        else
+            m_reader.PollTail();
+    }
+    void Write(const std::string& name, const std::string& bytes, long t)
+    {
+        TempDir::write(m_dir.file(name), bytes);
+        SetTime(m_dir.file(name), t);
+    }
+
+    TempDir m_dir;
+    int64_t m_nNowMs = 1000;
+    std::vector<std::string> m_changes;
+    CScriptedHost m_host;
+    CRecordingDisplay m_display;
+    CFaultyFileAccess m_file;
+    CTailReader m_reader;
+};
+
+TEST_F(FamilyReaderTest, ANewerFileThatAppearsIsLoadedWholeAtTheNextLook)
+{
+    Write("app-20261216.log", "yesterday 1\nyesterday 2\n", 100);
+    m_reader.LoadTail();
+    EXPECT_EQ(m_reader.GetFollowedPath(), m_dir.file("app-20261216.log"));
+    EXPECT_EQ(m_display.m_text, "yesterday 1\nyesterday 2\n");
+
+    Write("app-20261217.log", "today 1\n", 200);
+    TempDir::append(m_dir.file("app-20261216.log"), "yesterday 3\n");
+    SetTime(m_dir.file("app-20261216.log"), 150);
+    // Before the next look the old file is still followed and appended.
+    m_nNowMs += CFileFamily::kRescanMs - 1;
+    m_display.m_calls.clear();
+    Tick();
+    EXPECT_EQ(m_display.m_text, "yesterday 1\nyesterday 2\nyesterday 3\n");
+    EXPECT_EQ(m_reader.GetFollowedPath(), m_dir.file("app-20261216.log"));
+
+    m_nNowMs += 1;
+    m_display.m_calls.clear();
+    Tick();
+    EXPECT_EQ(m_reader.GetFollowedPath(), m_dir.file("app-20261217.log"));
+    EXPECT_EQ(m_display.m_text, "today 1\n");
+    EXPECT_NE(std::find(m_display.m_calls.begin(), m_display.m_calls.end(), "SetText"),
+              m_display.m_calls.end())
+        << "a full load, not an append";
+    EXPECT_EQ(m_host.m_sizeTexts.back(), "8 bytes");
+    EXPECT_EQ(m_changes,
+              (std::vector<std::string>{m_dir.file("app-20261216.log"), m_dir.file("app-20261217.log")}));
+
+    // And the new file is followed on from there.
+    TempDir::append(m_dir.file("app-20261217.log"), "today 2\n");
+    Tick();
+    EXPECT_EQ(m_display.m_text, "today 1\ntoday 2\n");
+}
+
+TEST_F(FamilyReaderTest, WhatIsShownAfterASwitchIsTheTailOfTheNewFile)
+{
+    // Random contents of random sizes around the read length: after each
+    // switch the display holds exactly the last 1000 bytes (or all) of the
+    // newest file, whatever the old one showed or held back.
+    std::mt19937 rng(16);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        m_host.m_bFilter = round % 3 == 0;
+        m_host.m_strFilter = "";
+        std::string content(std::uniform_int_distribution<size_t>(0, 3000)(rng), ' ');
+        for (char& c : content)
+            c = "abc\n"[std::uniform_int_distribution<int>(0, 3)(rng)];
+        const std::string name = "app-" + std::to_string(1000 + round) + ".log";
+        Write(name, content, 100 + round);
+        m_nNowMs += CFileFamily::kRescanMs;
+        Tick();
+        ASSERT_EQ(m_reader.GetFollowedPath(), m_dir.file(name));
+        std::string expected = content.substr(content.size() - std::min<size_t>(content.size(), 1000));
+        if (m_host.m_bFilter) {
+            // An empty filter text keeps every whole line; the unfinished
+            // last one waits for its end.
+            expected.erase(expected.rfind('\n') == std::string::npos ? 0 : expected.rfind('\n') + 1);
+        }
+        EXPECT_EQ(m_display.m_text, expected);
+    }
+}
+
+TEST_F(FamilyReaderTest, TheFamilyIsLookedAtOnlyEveryFewSeconds)
+{
+    Write("app-1.log", "one\n", 100);
+    m_reader.LoadTail();
+    const int nAfterLoad = m_file.m_nListings;
+    EXPECT_EQ(nAfterLoad, 1);
+    // A still clock: ticks never look at the folder.
+    for (int i = 0; i < 100; ++i)
+        Tick();
+    EXPECT_EQ(m_file.m_nListings, nAfterLoad);
+    // A tick a second for 20 seconds: four looks.
+    for (int i = 0; i < 20; ++i) {
+        m_nNowMs += 1000;
+        Tick();
+    }
+    EXPECT_EQ(m_file.m_nListings, nAfterLoad + 4);
+    EXPECT_EQ(m_display.m_text, "one\n");
+    EXPECT_EQ(m_changes.size(), 1u);
+}
+
+TEST_F(FamilyReaderTest, NoMatchWaitsAndLooksOnEveryRetry)
+{
+    Write("other.log", "not mine\n", 100);
+    m_reader.LoadTail();
+    EXPECT_TRUE(m_reader.IsFileMissing());
+    EXPECT_EQ(m_reader.GetFollowedPath(), "");
+    EXPECT_EQ(m_display.m_text, "");
+    EXPECT_TRUE(m_changes.empty());
+    // Each retry looks, the clock standing still.
+    const int nBefore = m_file.m_nListings;
+    for (int i = 0; i < 3; ++i)
+        Tick();
+    EXPECT_EQ(m_file.m_nListings, nBefore + 3);
+    EXPECT_TRUE(m_reader.IsFileMissing());
+
+    Write("app-1.log", "first\n", 50);
+    Tick();
+    EXPECT_FALSE(m_reader.IsFileMissing());
+    EXPECT_EQ(m_reader.GetFollowedPath(), m_dir.file("app-1.log"));
+    EXPECT_EQ(m_display.m_text, "first\n");
+    EXPECT_EQ(m_changes, std::vector<std::string>{m_dir.file("app-1.log")});
+}
+
+TEST_F(FamilyReaderTest, AFollowedFileThatGoesAwayGivesWayToTheNewestLeft)
+{
+    Write("app-1.log", "old\n", 100);
+    Write("app-2.log", "new\n", 200);
+    m_reader.LoadTail();
+    EXPECT_EQ(m_display.m_text, "new\n");
+    // Removed by the rotation: the next tick, early as it is, takes the
+    // newest member left.
+    ASSERT_EQ(::unlink(m_dir.file("app-2.log").c_str()), 0);
+    Tick();
+    EXPECT_FALSE(m_reader.IsFileMissing());
+    EXPECT_EQ(m_reader.GetFollowedPath(), m_dir.file("app-1.log"));
+    EXPECT_EQ(m_display.m_text, "old\n");
+    // The last one gone too: the missing state, empty, waiting.
+    ASSERT_EQ(::unlink(m_dir.file("app-1.log").c_str()), 0);
+    Tick();
+    EXPECT_TRUE(m_reader.IsFileMissing());
+    EXPECT_EQ(m_reader.GetFollowedPath(), "");
+    EXPECT_EQ(m_display.m_text, "");
+    Write("app-3.log", "again\n", 300);
+    Tick();
+    EXPECT_EQ(m_display.m_text, "again\n");
+}
+
+TEST_F(FamilyReaderTest, AWildcardInAFolderIsPartOfAPlainName)
+{
+    const std::string folder = m_dir.file("a*");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    TempDir::write(folder + "/app.log", "literal\n");
+    m_reader.SetPath(folder + "/app.log");
+    EXPECT_FALSE(m_reader.IsFamily());
+    m_reader.LoadTail();
+    EXPECT_EQ(m_reader.GetFollowedPath(), folder + "/app.log");
+    EXPECT_EQ(m_display.m_text, "literal\n");
+    EXPECT_EQ(m_file.m_nListings, 0);
+}
+
+} // namespace
