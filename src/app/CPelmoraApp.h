@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@ class CProfileStore;
 class ITailHost;
 class CShellOpenServer;
 class CView;
+class CDocument;
 
 // Skarvo's application object: the one CWinApp of the program. It registers
 // the one document type (a followed file, its child window and its tail
@@ -44,6 +46,21 @@ class CPelmoraApp : public CWinApp {
 
     // Opens files one after another, as the shell asks for them.
     void OpenFiles(const QStringList& paths);
+    // A spool of standard input stays out of the recent-file list: once its
+    // window has closed it is gone.
+    CDocument* OpenDocumentFile(const QString& strPath) override;
+
+    // This user's spool folder for standard input (see CStdinSpool); by
+    // default none, and then no path is taken for a spool. The instance
+    // removes the leftovers of crashed writers there when it starts.
+    void SetSpoolFolder(const QString& strFolder) { m_strSpoolFolder = strFolder; }
+    const QString& GetSpoolFolder() const { return m_strSpoolFolder; }
+    bool IsSpoolPath(const QString& strPath) const;
+    // Spools whose last window closed while their input still came; each is
+    // removed once its writer has gone.
+    const QStringList& GetSpoolsToRemove() const { return m_arrSpoolsToRemove; }
+    void RemoveFinishedSpools();
+    static constexpr int kSpoolCheckMs = 2000;
 
   protected:
     void OnAppAbout();
@@ -57,4 +74,7 @@ class CPelmoraApp : public CWinApp {
     bool m_bHandedOver = false;
     std::unique_ptr<CShellOpenServer> m_pShellServer;
     QPointer<CMainFrame> m_pFrame;
+    QString m_strSpoolFolder;
+    QStringList m_arrSpoolsToRemove;
+    QTimer m_spoolTimer;
 };

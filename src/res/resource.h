@@ -70,6 +70,13 @@ constexpr int WM_GETTABTIP = WM_APP + 236; // 33004
 constexpr int WM_GETTABMARK = WM_APP + 237; // 33005
 constexpr int kTabUnmarked = 1;
 constexpr int kTabMarked = 2;
+// Asks a document whether it follows standard input (a spool file written
+// by "command | skarvo -") rather than a file: answered kInputRunning while
+// the input still comes, kInputEnded once it has ended; 0 (no answer) for a
+// file.
+constexpr int WM_GETINPUTSTATE = WM_APP + 241; // 33009
+constexpr int kInputRunning = 1;
+constexpr int kInputEnded = 2;
 
 // The framework's standard commands
 constexpr int ID_FILE_NEW = 57600;

@@ -183,6 +183,10 @@ void CPelmoraView::OnInitialUpdate()
 
     if (CDocument* doc = GetDocument())
         m_reader.SetPath(QFile::encodeName(doc->GetPathName()).toStdString());
+    // Standard input is shown from its first byte, however much of it the
+    // spool holds by now.
+    if (GetInputState() != 0)
+        m_reader.StartAtBeginning();
     LoadTail();
 
     // The stored period as it is: the kept seconds turn 1005 ms into 1004
@@ -194,6 +198,29 @@ void CPelmoraView::OnInitialUpdate()
 QString CPelmoraView::GetEncodingText() const
 {
     return QString::fromStdString(m_reader.GetEncoding().Describe());
+}
+
+int CPelmoraView::GetInputState() const
+{
+    CDocument* pDoc = GetDocument();
+    return pDoc != nullptr ? static_cast<int>(SendMessage(pDoc, WM_GETINPUTSTATE)) : 0;
+}
+
+QString CPelmoraView::GetTabNote() const
+{
+    // Standard input tells whether more may come.
+    QString strNote = GetEncodingText();
+    switch (GetInputState()) {
+    case kInputRunning:
+        strNote += QStringLiteral(" — 입력 받는 중");
+        break;
+    case kInputEnded:
+        strNote += QStringLiteral(" — 입력 끝남");
+        break;
+    default:
+        break;
+    }
+    return strNote;
 }
 
 void CPelmoraView::LoadTail()
@@ -354,7 +381,7 @@ bool CPelmoraView::event(QEvent* pEvent)
         // The tab names the file; how its bytes are read is worth a look
         // when Korean text shows wrong.
         auto* pMessage = static_cast<CMessageEvent*>(pEvent);
-        pMessage->m_strResult = GetEncodingText();
+        pMessage->m_strResult = GetTabNote();
         pMessage->m_lResult = 1;
         return true;
     }

@@ -71,6 +71,12 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     ESourceEncoding GetEffectiveEncoding() const { return m_reader.GetEncoding().GetEffective(); }
     // "UTF-8", "CP949", "자동 (UTF-8)": what the tab's tooltip tells.
     QString GetEncodingText() const;
+    // The document's answer to WM_GETINPUTSTATE: kInputRunning or
+    // kInputEnded for standard input, 0 for a file.
+    int GetInputState() const;
+    // The tab tooltip's note: the encoding, and for standard input whether it
+    // still comes (" — 입력 받는 중") or has ended (" — 입력 끝남").
+    QString GetTabNote() const;
     int GetFontSize() const { return m_nFontSize; }
 
     bool PreTranslateMessage(QKeyEvent* pEvent) override;

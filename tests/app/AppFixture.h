@@ -32,7 +32,11 @@ class AppFixture : public ::testing::Test {
     CPelmoraApp& Start(const QStringList& paths = {}, const std::function<void(CProfileStore&)>& prepare = {})
     {
         Stop();
-        m_pApp = std::make_unique<CPelmoraApp>([](ITailHost*, CProfileStore*) { return new CRecordingView; });
+        m_pApp =
+            std::make_unique<CPelmoraApp>(m_makeView ? m_makeView : [](ITailHost*, CProfileStore*) -> CView* {
+                return new CRecordingView;
+            });
+        m_pApp->SetSpoolFolder(m_strSpoolFolder);
         auto store = std::make_unique<CProfileStore>(m_strIni);
         if (prepare) {
             prepare(*store);
@@ -69,4 +73,8 @@ class AppFixture : public ::testing::Test {
     QString m_strIni;
     std::unique_ptr<CPelmoraApp> m_pApp;
     bool m_bStarted = false;
+    // What the next Start uses: the views (by default recording ones) and
+    // the spool folder for standard input (by default none).
+    CPelmoraApp::ViewFactory m_makeView;
+    QString m_strSpoolFolder;
 };
