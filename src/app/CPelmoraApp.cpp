@@ -31,6 +31,11 @@ CPelmoraApp::~CPelmoraApp()
 {
     // The frame's views go before the template and its documents.
     delete m_pFrame.data();
+    // Documents whose last view went are deleted later; they are deleted
+    // now, and the rest with the template, while the application they tell
+    // about spools still written is there to hear it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AddDocTemplate(nullptr);
 }
 
 QStringList CPelmoraApp::CommandLinePaths() const
@@ -65,9 +70,12 @@ bool CPelmoraApp::InitInstance()
         IDR_PELMORATYPE,
         [this] {
             return new CPelmoraDoc(m_strSpoolFolder, [this](const QString& strPath) {
+                if (m_fnSpoolLeft)
+                    m_fnSpoolLeft(strPath);
                 if (!m_arrSpoolsToRemove.contains(strPath))
                     m_arrSpoolsToRemove.append(strPath);
                 m_spoolTimer.start();
+                RemoveFinishedSpools();
             });
         },
         [] { return new CChildFrame; }, [this] { return m_makeView(m_pFrame.data(), GetProfile()); }));

@@ -59,6 +59,9 @@ class CPelmoraApp : public CWinApp {
     // Spools whose last window closed while their input still came; each is
     // removed once its writer has gone.
     const QStringList& GetSpoolsToRemove() const { return m_arrSpoolsToRemove; }
+    // Told first when the last window of a spool still written closes: the
+    // program stops reading its own standard input then.
+    void SetSpoolLeftHandler(std::function<void(const QString&)> fn) { m_fnSpoolLeft = std::move(fn); }
     void RemoveFinishedSpools();
     static constexpr int kSpoolCheckMs = 2000;
 
@@ -76,5 +79,6 @@ class CPelmoraApp : public CWinApp {
     QPointer<CMainFrame> m_pFrame;
     QString m_strSpoolFolder;
     QStringList m_arrSpoolsToRemove;
+    std::function<void(const QString&)> m_fnSpoolLeft;
     QTimer m_spoolTimer;
 };

@@ -98,6 +98,20 @@ int main(int argc, char** argv)
                                                   : QFile::decodeName(QByteArray::fromStdString(file)));
     }
     theApp.SetCommandLine(paths);
+    CSpoolThread spooler(spool.fd);
+    // Closing the window of this program's own input ends reading it: the
+    // command gets a broken pipe, and the spool goes.
+    const QString strOwnSpool = QFile::decodeName(QByteArray::fromStdString(spool.path));
+    theApp.SetSpoolLeftHandler([&spooler, strOwnSpool](const QString& strPath) {
+        if (strOwnSpool.isEmpty() || strPath != strOwnSpool)
+            return;
+        spooler.Stop();
+        const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (null >= 0) {
+            dup2(null, STDIN_FILENO);
+            close(null);
+        }
+    });
 
     if (!theApp.InitInstance()) {
         if (!theApp.HandedOver()) {
@@ -115,11 +129,11 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    CSpoolThread spooler(spool.fd);
     if (spool.fd >= 0 && !spooler.Start())
         close(spool.fd);
     const int nResult = QApplication::exec();
     spooler.Stop();
+    theApp.SetSpoolLeftHandler({});
     theApp.ExitInstance();
     return nResult;
 }

@@ -71,7 +71,10 @@ struct StdinWindow : AppFixture {
     {
         for (QMdiSubWindow* child : Children())
             child->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The window goes, then its view, then the document: each is
+        // deleted later than the one before.
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // Starts with real tail views, as the program does.
     void StartWithViews(const QStringList& paths, const std::function<void(CProfileStore&)>& prepare = {})
@@ -144,8 +147,12 @@ TEST_F(StdinWindow, ClosingTheWindowAfterTheInputEndedRemovesTheSpool)
 TEST_F(StdinWindow, ASpoolClosedWhileItsInputRunsIsRemovedOnceTheInputEnds)
 {
     Start({SpoolPath()});
+    QStringList left;
+    m_pApp->SetSpoolLeftHandler([&left](const QString& path) { left.append(path); });
     Write("still coming\n");
     CloseWindows();
+    // The program is told, to stop reading its own input.
+    EXPECT_EQ(left, QStringList{SpoolPath()});
     EXPECT_TRUE(Exists(SpoolPath()));
     EXPECT_EQ(m_pApp->GetSpoolsToRemove(), QStringList{SpoolPath()});
     m_pApp->RemoveFinishedSpools();

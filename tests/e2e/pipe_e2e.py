@@ -89,7 +89,7 @@ class PipeE2E(unittest.TestCase):
     def fast_profile(self):
         # The largest read per tick and the shortest tick: megabytes show in
         # seconds.
-        self.app.write_profile({"SETUP": {"INTERVAL": 500, "BUFFERSIZE": 1000000}})
+        self.app.write_profile({"SETUP": {"INTERVAL": 500, "BUFFERSIZE": 1000000, "ENCODING": "UTF-8"}})
 
     def wait_stdin_title(self):
         return wait_for(lambda: TITLE.match(self.app.title() or ""), "a window titled 표준 입력")
@@ -214,6 +214,27 @@ class PipeE2E(unittest.TestCase):
         self.assertEqual(second.wait(timeout=30), 0)
         wait_for(lambda: self.spool_files() == [], "the spool removed once its input ended")
 
+    def test_closing_the_window_of_its_own_input_stops_reading_it(self):
+        proc = self.app.start("-", stdin=subprocess.PIPE)
+        self.wait_stdin_title()
+        proc.stdin.write(b"before the window closed\n")
+        proc.stdin.flush()
+        self.app.wait_display(lambda t: t == "before the window closed\n", "the line shown")
+        self.close_active_window()
+        self.app.wait_title("Skarvo")
+        # The command writing into the pipe learns nobody reads it, and the
+        # spool goes; the program itself goes on.
+        def broken():
+            try:
+                proc.stdin.write(b"x" * 65536)
+                proc.stdin.flush()
+                return False
+            except BrokenPipeError:
+                return True
+        wait_for(broken, "a broken pipe")
+        wait_for(lambda: self.spool_files() == [], "the spool removed")
+        self.assertIsNone(proc.poll())
+
     def test_crash_leftovers_go_at_the_next_start_and_other_files_stay(self):
         os.makedirs(self.spools, mode=0o700)
         os.chmod(self.spools, 0o700)
@@ -227,26 +248,37 @@ class PipeE2E(unittest.TestCase):
         wait_for(lambda: not os.path.exists(leftover), "the leftover removed")
         self.assertTrue(os.path.exists(notes))
 
-    def test_a_fast_producer_of_200_mb_keeps_the_spooling_process_small(self):
-        # The spooling process is a second start handing over to the
-        # instance: it only copies the pipe to its spool.
-        self.app.start()
-        producer = subprocess.Popen(["sh", "-c", "yes 'a fast producer line, 표준 입력' | head -c 209715200"],
+    def spool_through_second_start(self, size):
+        """Pipes size bytes from a fast producer through a second start and
+        returns that process's peak resident size in MB."""
+        before = set(self.spool_files())
+        producer = subprocess.Popen(["sh", "-c", f"yes 'a fast producer line, 표준 입력' | head -c {size}"],
                                     stdout=subprocess.PIPE)
         self.others.append(producer)
         second = self.second_start(producer.stdout)
         producer.stdout.close()
-        self.wait_stdin_title()
         _, status, usage = os.wait4(second.pid, 0)
         second.returncode = os.waitstatus_to_exitcode(status)
         producer.wait(timeout=60)
         self.assertEqual(second.returncode, 0)
-        files = self.spool_files()
-        self.assertEqual(len(files), 1)
-        self.assertEqual(os.path.getsize(os.path.join(self.spools, files[0])), 200 * MB)
-        peak_mb = usage.ru_maxrss / 1024
-        print(f"spooling process peak RSS: {peak_mb:.1f} MB for 200 MB of input", file=sys.stderr)
-        self.assertLess(peak_mb, 200, "the spooling process held the stream in memory")
+        new = set(self.spool_files()) - before
+        self.assertEqual(len(new), 1)
+        self.assertEqual(os.path.getsize(os.path.join(self.spools, new.pop())), size)
+        return usage.ru_maxrss / 1024
+
+    def test_a_fast_producer_of_200_mb_keeps_the_spooling_process_small(self):
+        # The spooling process is a second start handing over to the
+        # instance: it only copies the pipe to its spool. Its peak with 200
+        # MB is set against its peak with 1 MB, so the bound holds under the
+        # sanitizers too.
+        self.app.start()
+        small = self.spool_through_second_start(1 * MB)
+        large = self.spool_through_second_start(200 * MB)
+        print(f"spooling process peak RSS: {small:.1f} MB for 1 MB, {large:.1f} MB for 200 MB of input",
+              file=sys.stderr)
+        self.assertLess(large - small, 32, "the spooling process grew with its input")
+        if not os.environ.get("SKARVO_SANITIZE"):
+            self.assertLess(large, 200, "the spooling process held the stream in memory")
 
     def test_command_line_options(self):
         env = self.app.env()
