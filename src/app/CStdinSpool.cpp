@@ -132,6 +132,10 @@ bool CStdinSpool::IsSpoolPath(std::string_view path, std::string_view dir)
 CStdinSpool::SCreated CStdinSpool::Create(const std::string& dir, std::time_t now)
 {
     SCreated created;
+    if (dir.empty()) {
+        created.error = "캐시 폴더를 알 수 없습니다 ($XDG_CACHE_HOME도 $HOME도 절대 경로가 아닙니다)";
+        return created;
+    }
     if (!EnsureFolder(dir)) {
         created.error = dir + ": 이 사용자만 쓸 수 있는 폴더를 만들 수 없습니다";
         return created;

@@ -4,6 +4,7 @@
 #include "tail/CPelmoraView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 
 #include <cstdio>
@@ -74,7 +75,12 @@ int main(int argc, char** argv)
 
     // Standard input goes to its spool before anything else, named after
     // the time its command started.
-    const std::string strSpoolFolder = CStdinSpool::FolderPath();
+    // Tidied as the paths of open files are, so that the spool's path reads
+    // the same here and in the window that follows it.
+    const std::string strSpoolFolder =
+        QFile::encodeName(
+            QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(CStdinSpool::FolderPath()))))
+            .toStdString();
     CStdinSpool::SCreated spool;
     if (cmd.bStdin) {
         spool = CStdinSpool::Create(strSpoolFolder, std::time(nullptr));
