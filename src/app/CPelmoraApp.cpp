@@ -7,6 +7,7 @@
 #include "app/CShellOpenClient.h"
 #include "app/CShellOpenServer.h"
 #include "app/CSocketLocation.h"
+#include "app/CStdinSpool.h"
 #include "frame/CMainFrame.h"
 #include "framework/CDocTemplate.h"
 #include "framework/CDocument.h"
@@ -26,12 +27,21 @@ CPelmoraApp::CPelmoraApp(ViewFactory makeView)
 {
     MapCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     MapCommand(ID_FILE_OPEN_PATTERN, [this] { OnFileOpenPattern(); });
+    // A closed spool whose input still comes is looked at now and then, not
+    // on every tick: it has no window any more.
+    m_spoolTimer.setInterval(kSpoolCheckMs);
+    QObject::connect(&m_spoolTimer, &QTimer::timeout, [this] { RemoveFinishedSpools(); });
 }
 
 CPelmoraApp::~CPelmoraApp()
 {
     // The frame's views go before the template and its documents.
     delete m_pFrame.data();
+    // Documents whose last view went are deleted later; they are deleted
+    // now, and the rest with the template, while the application they tell
+    // about spools still written is there to hear it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AddDocTemplate(nullptr);
 }
 
 QStringList CPelmoraApp::CommandLinePaths() const
@@ -63,8 +73,18 @@ bool CPelmoraApp::InitInstance()
 
     // Views are made once the main frame exists: it is their host.
     AddDocTemplate(std::make_unique<CDocTemplate>(
-        IDR_PELMORATYPE, [] { return new CPelmoraDoc; }, [] { return new CChildFrame; },
-        [this] { return m_makeView(m_pFrame.data(), GetProfile()); }));
+        IDR_PELMORATYPE,
+        [this] {
+            return new CPelmoraDoc(m_strSpoolFolder, [this](const QString& strPath) {
+                if (m_fnSpoolLeft)
+                    m_fnSpoolLeft(strPath);
+                if (!m_arrSpoolsToRemove.contains(strPath))
+                    m_arrSpoolsToRemove.append(strPath);
+                m_spoolTimer.start();
+                RemoveFinishedSpools();
+            });
+        },
+        [] { return new CChildFrame; }, [this] { return m_makeView(m_pFrame.data(), GetProfile()); }));
 
     auto* pFrame = new CMainFrame;
     if (!pFrame->LoadFrame(IDR_MAINFRAME)) {
@@ -91,6 +111,11 @@ bool CPelmoraApp::InitInstance()
                          [this](const QStringList& requested) { OpenFiles(requested); });
     }
 
+    // This is the instance now: spools that crashed writers left behind,
+    // and that no window shows, go. Ours is locked and stays.
+    if (!m_strSpoolFolder.isEmpty())
+        CStdinSpool::RemoveLeftovers(QFile::encodeName(m_strSpoolFolder).toStdString());
+
     for (const QString& path : paths) {
         if (OpenDocumentFile(path) == nullptr)
             return false;
@@ -104,7 +129,40 @@ bool CPelmoraApp::InitInstance()
 int CPelmoraApp::ExitInstance()
 {
     m_pShellServer.reset();
+    RemoveFinishedSpools();
+    m_spoolTimer.stop();
     return CWinApp::ExitInstance();
+}
+
+bool CPelmoraApp::IsSpoolPath(const QString& strPath) const
+{
+    return !m_strSpoolFolder.isEmpty() &&
+           CStdinSpool::IsSpoolPath(QFile::encodeName(CDocTemplate::NormalizePath(strPath)).toStdString(),
+                                    QFile::encodeName(m_strSpoolFolder).toStdString());
+}
+
+CDocument* CPelmoraApp::OpenDocumentFile(const QString& strPath)
+{
+    if (!IsSpoolPath(strPath) || GetDocTemplate() == nullptr)
+        return CWinApp::OpenDocumentFile(strPath);
+    // Shown again: it waits for this window now.
+    m_arrSpoolsToRemove.removeAll(CDocTemplate::NormalizePath(strPath));
+    GetDocTemplate()->SetMainFrame(m_pMainWnd);
+    return GetDocTemplate()->OpenDocumentFile(strPath);
+}
+
+void CPelmoraApp::RemoveFinishedSpools()
+{
+    const std::string folder = QFile::encodeName(m_strSpoolFolder).toStdString();
+    for (int i = m_arrSpoolsToRemove.size() - 1; i >= 0; --i) {
+        const QString& path = m_arrSpoolsToRemove[i];
+        // Removed now, or gone already (another start took it).
+        if (CStdinSpool::RemoveIfDone(QFile::encodeName(path).toStdString(), folder) ||
+            !QFileInfo::exists(path))
+            m_arrSpoolsToRemove.removeAt(i);
+    }
+    if (m_arrSpoolsToRemove.isEmpty())
+        m_spoolTimer.stop();
 }
 
 void CPelmoraApp::OpenFiles(const QStringList& paths)

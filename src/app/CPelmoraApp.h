@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@ class ITailHost;
 class CShellOpenServer;
 class CView;
 class QWidget;
+class CDocument;
 
 // Skarvo's application object: the one CWinApp of the program. It registers
 // the one document type (a followed file, its child window and its tail
@@ -45,6 +47,24 @@ class CPelmoraApp : public CWinApp {
 
     // Opens files one after another, as the shell asks for them.
     void OpenFiles(const QStringList& paths);
+    // A spool of standard input stays out of the recent-file list: once its
+    // window has closed it is gone.
+    CDocument* OpenDocumentFile(const QString& strPath) override;
+
+    // This user's spool folder for standard input (see CStdinSpool); by
+    // default none, and then no path is taken for a spool. The instance
+    // removes the leftovers of crashed writers there when it starts.
+    void SetSpoolFolder(const QString& strFolder) { m_strSpoolFolder = strFolder; }
+    const QString& GetSpoolFolder() const { return m_strSpoolFolder; }
+    bool IsSpoolPath(const QString& strPath) const;
+    // Spools whose last window closed while their input still came; each is
+    // removed once its writer has gone.
+    const QStringList& GetSpoolsToRemove() const { return m_arrSpoolsToRemove; }
+    // Told first when the last window of a spool still written closes: the
+    // program stops reading its own standard input then.
+    void SetSpoolLeftHandler(std::function<void(const QString&)> fn) { m_fnSpoolLeft = std::move(fn); }
+    void RemoveFinishedSpools();
+    static constexpr int kSpoolCheckMs = 2000;
 
     // Replaces the dialog of "패턴으로 열기..." (tests answer it): the
     // pattern's path to open, empty when the user cancels.
@@ -68,4 +88,8 @@ class CPelmoraApp : public CWinApp {
     bool m_bHandedOver = false;
     std::unique_ptr<CShellOpenServer> m_pShellServer;
     QPointer<CMainFrame> m_pFrame;
+    QString m_strSpoolFolder;
+    QStringList m_arrSpoolsToRemove;
+    std::function<void(const QString&)> m_fnSpoolLeft;
+    QTimer m_spoolTimer;
 };

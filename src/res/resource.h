@@ -80,6 +80,13 @@ constexpr int kTabMarked = 2;
 // Posted to a child window when what its tab shows (text, tooltip, mark) may
 // have changed in a way no window event tells; the tab strip looks again.
 constexpr int WM_TABINFOCHANGED = WM_APP + 238; // 33006
+// Asks a document whether it follows standard input (a spool file written
+// by "command | skarvo -") rather than a file: answered kInputRunning while
+// the input still comes, kInputEnded once it has ended; 0 (no answer) for a
+// file.
+constexpr int WM_GETINPUTSTATE = WM_APP + 241; // 33009
+constexpr int kInputRunning = 1;
+constexpr int kInputEnded = 2;
 
 // The framework's standard commands
 constexpr int ID_FILE_NEW = 57600;

@@ -186,6 +186,10 @@ void CPelmoraView::OnInitialUpdate()
     if (CDocument* doc = GetDocument())
         m_reader.SetPath(QFile::encodeName(doc->GetPathName()).toStdString());
     m_reader.SetFollowedChanged([this] { OnFollowedChanged(); });
+    // Standard input is shown from its first byte, however much of it the
+    // spool holds by now.
+    if (GetInputState() != 0)
+        m_reader.StartAtBeginning();
     LoadTail();
     OnFollowedChanged();
 
@@ -220,6 +224,29 @@ void CPelmoraView::OnFollowedChanged()
         pDoc->SetTitleNote(GetFamilyNote(false));
         NotifyTabInfoChanged();
     }
+}
+
+int CPelmoraView::GetInputState() const
+{
+    CDocument* pDoc = GetDocument();
+    return pDoc != nullptr ? static_cast<int>(SendMessage(pDoc, WM_GETINPUTSTATE)) : 0;
+}
+
+QString CPelmoraView::GetTabNote() const
+{
+    // Standard input tells whether more may come.
+    QString strNote = GetEncodingText();
+    switch (GetInputState()) {
+    case kInputRunning:
+        strNote += QStringLiteral(" — 입력 받는 중");
+        break;
+    case kInputEnded:
+        strNote += QStringLiteral(" — 입력 끝남");
+        break;
+    default:
+        break;
+    }
+    return strNote;
 }
 
 void CPelmoraView::LoadTail()
@@ -316,7 +343,7 @@ void CPelmoraView::SetUnseenText(bool bUnseen)
 void CPelmoraView::NoteTabChanges()
 {
     const CFileEncoding& encoding = m_reader.GetEncoding();
-    const STabState state{m_bUnseenText, encoding.GetChoice(), encoding.GetEffective()};
+    const STabState state{m_bUnseenText, encoding.GetChoice(), encoding.GetEffective(), GetInputState()};
     if (state == m_tabState)
         return;
     m_tabState = state;
@@ -405,7 +432,7 @@ bool CPelmoraView::event(QEvent* pEvent)
         auto* pMessage = static_cast<CMessageEvent*>(pEvent);
         const QString strFamily = GetFamilyNote(true);
         pMessage->m_strResult =
-            strFamily.isEmpty() ? GetEncodingText() : strFamily + QStringLiteral(" — ") + GetEncodingText();
+            strFamily.isEmpty() ? GetTabNote() : strFamily + QStringLiteral(" — ") + GetTabNote();
         pMessage->m_lResult = 1;
         return true;
     }

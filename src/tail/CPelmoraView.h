@@ -77,6 +77,12 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     // for the caption (by name) and the tab's tooltip (by full path). Empty
     // for a window on one file.
     QString GetFamilyNote(bool bFullPath) const;
+    // The document's answer to WM_GETINPUTSTATE: kInputRunning or
+    // kInputEnded for standard input, 0 for a file.
+    int GetInputState() const;
+    // The tab tooltip's note: the encoding, and for standard input whether it
+    // still comes (" — 입력 받는 중") or has ended (" — 입력 끝남").
+    QString GetTabNote() const;
     int GetFontSize() const { return m_nFontSize; }
 
     bool PreTranslateMessage(QKeyEvent* pEvent) override;
@@ -125,7 +131,8 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     void OnFollowedChanged();
     void SetUnseenText(bool bUnseen);
     // Tells the tab strip when what the tab shows of this view (the mark,
-    // the encoding in the tooltip) changed since it was last told.
+    // the encoding and the state of standard input in the tooltip) changed
+    // since it was last told.
     void NoteTabChanges();
     void ShowCreateFailure();
 
@@ -148,6 +155,7 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
         bool bMarked = false;
         ESourceEncoding eChoice = ESourceEncoding::Cp949;
         ESourceEncoding eEffective = ESourceEncoding::Cp949;
+        int nInputState = 0;
         bool operator==(const STabState&) const = default;
     };
     STabState m_tabState;

@@ -165,13 +165,14 @@ void CTailReader::LoadFollowed()
         return;
     ForgetStream();
     const int64_t length = info.size;
-    const int64_t start = length > m_nBufferSize ? length - m_nBufferSize : 0;
+    const int64_t start = length > m_nBufferSize && !m_bFromBeginning ? length - m_nBufferSize : 0;
     size_t read = 0;
     size_t shown = 0;
     if (!ReadChunk(start, read, shown)) {
         EnterMissing();
         return;
     }
+    m_bFromBeginning = false;
     m_nReadPos = start + static_cast<int64_t>(read);
     RememberFingerprint(ChunkStart() + read, read);
     m_encoding.StartFullLoad(std::string_view(ChunkStart(), read), start > 0);

@@ -64,6 +64,10 @@ class CTailReader {
     // Shows the last m_nBufferSize bytes of the file, replacing the display's
     // text. Does nothing until buffers are allocated.
     void LoadTail();
+    // The next full load that finds the file shows it from its first byte
+    // instead, and the ticks go on from there: a stream followed from its
+    // start (standard input's spool) shows every byte once.
+    void StartAtBeginning() { m_bFromBeginning = true; }
     // Appends what was written since the last read, reloads a file that
     // shrank, was replaced or was rewritten in place, empties the display
     // while the file is missing.
@@ -146,6 +150,7 @@ class CTailReader {
     std::unique_ptr<char[]> m_pLineBuf;
     int64_t m_nFileSize = 0;
     bool m_bFileMissing = false;
+    bool m_bFromBeginning = false;
 
     // The file the read position belongs to.
     bool m_bHaveFile = false;

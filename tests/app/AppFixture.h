@@ -36,6 +36,7 @@ class AppFixture : public ::testing::Test {
             std::make_unique<CPelmoraApp>(m_makeView ? m_makeView : [](ITailHost*, CProfileStore*) -> CView* {
                 return new CRecordingView;
             });
+        m_pApp->SetSpoolFolder(m_strSpoolFolder);
         auto store = std::make_unique<CProfileStore>(m_strIni);
         if (prepare) {
             prepare(*store);
@@ -69,9 +70,11 @@ class AppFixture : public ::testing::Test {
     QString File(const char* name) const { return QString::fromStdString(m_dir.file(name)); }
 
     TempDir m_dir;
-    // The views the application makes; the recording view when not set.
-    CPelmoraApp::ViewFactory m_makeView;
     QString m_strIni;
     std::unique_ptr<CPelmoraApp> m_pApp;
     bool m_bStarted = false;
+    // What the next Start uses: the views (by default recording ones) and
+    // the spool folder for standard input (by default none).
+    CPelmoraApp::ViewFactory m_makeView;
+    QString m_strSpoolFolder;
 };

@@ -82,6 +82,7 @@ class Skarvo:
         self.work = workdir
         self.config = os.path.join(workdir, "config")
         self.runtime = os.path.join(workdir, "runtime")
+        self.cache = os.path.join(workdir, "cache")
         os.makedirs(self.config, exist_ok=True)
         os.makedirs(self.runtime, mode=0o700, exist_ok=True)
         os.chmod(self.runtime, 0o700)
@@ -91,14 +92,17 @@ class Skarvo:
     def env(self):
         env = dict(os.environ)
         env.update({"DISPLAY": self.x.display, "XDG_CONFIG_HOME": self.config,
-                    "XDG_RUNTIME_DIR": self.runtime, "LC_ALL": "C.UTF-8", "QT_QPA_PLATFORM": "xcb"})
+                    "XDG_RUNTIME_DIR": self.runtime, "XDG_CACHE_HOME": self.cache, "LC_ALL": "C.UTF-8",
+                    "QT_QPA_PLATFORM": "xcb"})
         env.pop("WAYLAND_DISPLAY", None)
         return env
 
-    def start(self, *files, expect_window=True):
+    def start(self, *files, expect_window=True, stdin=None):
+        """Starts the program on files; stdin is what it reads as its standard
+        input (subprocess.PIPE for a pipe the test writes)."""
         self.log_path = os.path.join(self.work, "skarvo-%d.log" % time.monotonic_ns())
         with open(self.log_path, "wb") as log:
-            self.proc = subprocess.Popen([self.binary, *files], env=self.env(),
+            self.proc = subprocess.Popen([self.binary, *files], env=self.env(), stdin=stdin,
                                          stdout=log, stderr=subprocess.STDOUT)
         if expect_window:
             try:

@@ -94,6 +94,30 @@ TEST_F(TailReaderTest, CatchesUpOneBufferPerTick)
     EXPECT_EQ(m_host.m_sizeTexts, std::vector<std::string>(3, "120006 bytes"));
 }
 
+TEST_F(TailReaderTest, AStreamFollowedFromItsStartShowsEveryByteOnce)
+{
+    // Standard input's spool: the first full load that finds the file starts
+    // at its first byte, a missing file keeps that for when it comes, and
+    // the ticks go on from there; later full loads show the tail again.
+    m_reader.StartAtBeginning();
+    m_reader.LoadTail();
+    EXPECT_TRUE(m_reader.IsFileMissing());
+    const std::string early = Bytes(120000, 3);
+    TempDir::write(m_path, early);
+    Tick();
+    EXPECT_EQ(m_display.m_text, early.substr(0, 50000));
+    EXPECT_EQ(m_reader.GetReadPos(), 50000);
+    const std::string late = Bytes(30000, 5);
+    TempDir::append(m_path, late);
+    for (int i = 0; i < 3; ++i)
+        Tick();
+    EXPECT_EQ(m_display.m_text, early + late);
+    EXPECT_EQ(m_reader.GetReadPos(), 150000);
+
+    m_reader.LoadTail();
+    EXPECT_EQ(m_display.m_text, (early + late).substr(100000));
+}
+
 TEST_F(TailReaderTest, TruncatedFileIsReloadedThenFollowed)
 {
     TempDir::write(m_path, Bytes(1000));
