@@ -1,5 +1,7 @@
 // One poll tick on a file that did not change, against the least any tick
-// must do: open, fstat and close of the same file, measured in this run.
+// must do: a status query of its path, measured in this run; and the tick
+// on a file that changed within the last second, which has to open it,
+// against open, fstat and close.
 // The same for a window on a family of files (a pattern), whose ticks look
 // at the folder only every few seconds, and what one such look costs.
 
@@ -11,6 +13,7 @@
 #include "tail/ITailHost.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
@@ -68,6 +71,9 @@ int main()
     }
     close(fd);
     const std::string path = tmpl;
+    // Left alone for a second, as an idle log is: its change time has
+    // settled, and a tick can tell it unchanged without opening it.
+    usleep(1100 * 1000);
 
     CQuietHost host;
     CQuietDisplay display;
@@ -85,15 +91,32 @@ int main()
         close(f);
     };
     auto tick = [&] { reader.PollTail(); };
+    auto statFloor = [&] {
+        struct stat st;
+        stat(path.c_str(), &st);
+    };
+    // The same file read by a reader that never trusts a status alone, as
+    // for a file changed less than a second ago.
+    CQuietDisplay recentDisplay;
+    CPosixFileAccess recentFile(INT64_MAX);
+    CTailReader recent(host, recentDisplay, recentFile);
+    recent.SetPath(path);
+    recent.AllocateBuffers(50000);
+    recent.LoadTail();
+    auto recentTick = [&] { recent.PollTail(); };
 
     // Alternate the two in batches so that drift in the machine's load hits
     // both alike; keep each one's best batch.
     constexpr int kReps = 20000;
     double bestFloor = 1e30;
     double bestTick = 1e30;
+    double bestStatFloor = 1e30;
+    double bestRecentTick = 1e30;
     for (int round = 0; round < 15; ++round) {
         bestFloor = std::min(bestFloor, BatchSeconds(floor, kReps));
         bestTick = std::min(bestTick, BatchSeconds(tick, kReps));
+        bestStatFloor = std::min(bestStatFloor, BatchSeconds(statFloor, kReps));
+        bestRecentTick = std::min(bestRecentTick, BatchSeconds(recentTick, kReps));
     }
     const bool idle = display.m_nCalls == callsAfterLoad && !reader.IsFileMissing();
 
@@ -163,6 +186,7 @@ int main()
     }
     // The newest by time: the last dated one, written last.
     const std::string newest = made[made.size() - 2];
+    usleep(1100 * 1000);
     CQuietDisplay familyDisplay;
     CPosixFileAccess familyFile;
     CTailReader family(host, familyDisplay, familyFile);
@@ -201,9 +225,13 @@ int main()
     std::remove(path.c_str());
 
     std::printf("Poll tick on an unchanged 50,000-byte file (best of 15 batches of %d)\n", kReps);
+    std::printf("  stat floor:             %8.0f ns\n", bestStatFloor * 1e9);
     std::printf("  open+fstat+close floor: %8.0f ns\n", bestFloor * 1e9);
-    std::printf("  PollTail, no change:    %8.0f ns\n", bestTick * 1e9);
-    std::printf("  ratio to floor:         %8.2f  (target <= 1.30)\n", bestTick / bestFloor);
+    std::printf("  PollTail, no change:    %8.0f ns  ratio to stat %.2f, to open+fstat+close %.2f\n",
+                bestTick * 1e9, bestTick / bestStatFloor, bestTick / bestFloor);
+    std::printf(
+        "  same, file changed within the last second (opened): %8.0f ns  ratio to open+fstat+close %.2f\n",
+        bestRecentTick * 1e9, bestRecentTick / bestFloor);
     std::printf("  display untouched while idle: %s\n", idle ? "yes" : "NO");
     std::printf("Poll tick that finds one new 100-byte line (best of 15 batches of %d)\n", kGrowReps);
     std::printf("  write+open+fstat+pread+close floor: %8.0f ns\n", bestGrowFloor * 1e9);
