@@ -1,5 +1,6 @@
 #include "app/CStdinSpool.h"
 
+#include "EnvGuard.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,29 +17,6 @@
 #include <vector>
 
 namespace {
-
-class EnvGuard {
-  public:
-    explicit EnvGuard(const char* name) : m_name(name)
-    {
-        if (const char* v = std::getenv(name)) {
-            m_value = v;
-            m_bHad = true;
-        }
-    }
-    ~EnvGuard()
-    {
-        if (m_bHad)
-            setenv(m_name, m_value.c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-  private:
-    const char* m_name;
-    std::string m_value;
-    bool m_bHad = false;
-};
 
 bool Exists(const std::string& path)
 {

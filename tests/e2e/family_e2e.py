@@ -39,7 +39,6 @@ class FamilyE2E(unittest.TestCase):
     def setUp(self):
         self.work = new_workdir()
         self.app = Skarvo(BINARY, XSERVER, self.work)
-        self.shots = os.environ.get("SKARVO_E2E_SCREENSHOTS")
         self.logs = os.path.join(self.work, "logs")
         os.makedirs(self.logs)
         self.pattern = os.path.join(self.logs, "app-*.log")
@@ -49,10 +48,6 @@ class FamilyE2E(unittest.TestCase):
         self.app.kill()
         remove_workdir(self.work)
 
-    def shot(self, name):
-        if self.shots:
-            os.makedirs(self.shots, exist_ok=True)
-            self.app.screenshot(os.path.join(self.shots, name))
 
     def mouse_off_the_tabs(self):
         """The pointer over the display, so no tab is drawn hot."""
@@ -72,7 +67,7 @@ class FamilyE2E(unittest.TestCase):
         new = wait_for(lambda: set(self.app.windows(named=False)) - before, "the tab's tooltip")
         out = self.app.xdo("getwindowgeometry", "--shell", sorted(new)[0])
         width = int(dict(line.split("=", 1) for line in out.splitlines() if "=" in line)["WIDTH"])
-        self.shot("family-tooltip-%d.png" % width)
+        self.app.shot("family-tooltip-%d.png" % width)
         self.mouse_off_the_tabs()
         wait_for(lambda: not (set(self.app.windows(named=False)) - before), "the tooltip gone")
         return width
@@ -87,7 +82,7 @@ class FamilyE2E(unittest.TestCase):
         self.mouse_off_the_tabs()
         ink = wait_for(self.tab_ink, "the tab's title")
         narrow = self.tooltip_width(tabs[0] + 30)
-        self.shot("family-before.png")
+        self.app.shot("family-before.png")
 
         # Today's file appears: within a look or two the window follows it,
         # with a full load of its text.
@@ -100,7 +95,7 @@ class FamilyE2E(unittest.TestCase):
         # longer name.
         wait_for(lambda: self.tab_ink() == ink, "the tab's title unchanged")
         wait_for(lambda: self.tooltip_width(tabs[0] + 30) > narrow, "a wider tooltip")
-        self.shot("family-after.png")
+        self.app.shot("family-after.png")
 
         # And it goes on following the new file.
         with open(os.path.join(self.logs, "app-20261217.log"), "ab") as f:
@@ -121,7 +116,7 @@ class FamilyE2E(unittest.TestCase):
         self.app.wait_tabs(2, "two tabs")
         # Empty, as for a missing file.
         self.assertEqual(self.app.display_text(), "")
-        self.shot("family-no-match.png")
+        self.app.shot("family-no-match.png")
         write(os.path.join(self.logs, "server.log.1"), "the first match\n", 1_700_000_000)
         self.app.wait_title("Skarvo - " + other + FOLLOWED + "server.log.1")
         self.app.wait_display(lambda t: t == "the first match\n", "the first match's text")
@@ -143,7 +138,7 @@ class FamilyE2E(unittest.TestCase):
         self.app.type(self.logs)
         self.app.key("Tab", "Tab", "ctrl+a")
         self.app.type("app-*.log")
-        self.shot("family-open-dialog.png")
+        self.app.shot("family-open-dialog.png")
         self.app.key("Return")
         self.app.wait_dialog_closed("패턴으로 열기")
         self.app.wait_title("Skarvo - " + self.pattern + FOLLOWED + "app-1.log")

@@ -65,7 +65,6 @@ class PipeE2E(unittest.TestCase):
         self.work = new_workdir()
         self.app = Skarvo(BINARY, XSERVER, self.work)
         self.spools = os.path.join(self.app.cache, "skarvo", "spool")
-        self.shots = os.environ.get("SKARVO_E2E_SCREENSHOTS")
         self.others = []
 
     def tearDown(self):
@@ -76,10 +75,6 @@ class PipeE2E(unittest.TestCase):
         self.app.kill()
         remove_workdir(self.work)
 
-    def shot(self, name):
-        if self.shots:
-            os.makedirs(self.shots, exist_ok=True)
-            self.app.screenshot(os.path.join(self.shots, name))
 
     def spool_files(self):
         if not os.path.isdir(self.spools):
@@ -147,7 +142,7 @@ class PipeE2E(unittest.TestCase):
         wait_for(lambda: os.path.getsize(spool) == len(expected.encode("utf-8")), "the whole input spooled")
         text = self.app.wait_display(lambda t: len(t) >= len(expected), "every line shown", timeout=60)
         self.assertEqual(text, expected)
-        self.shot("pipe-window.png")
+        self.app.shot("pipe-window.png")
         # The input has ended; the window keeps what it has.
         self.assertEqual(self.app.display_text(), expected)
         self.assertIsNone(proc.poll(), "the program ended with its input")
@@ -181,7 +176,7 @@ class PipeE2E(unittest.TestCase):
         # comes ("— 입력 받는 중") ...
         self.assertIsNone(second.poll())
         running = self.tab_tooltip_width(1, 2)
-        self.shot("pipe-tooltip-running.png")
+        self.app.shot("pipe-tooltip-running.png")
         more, _ = numbered_lines(n, 1000)
         feeder.write(more.encode("utf-8"))
         feeder.close()
@@ -191,7 +186,7 @@ class PipeE2E(unittest.TestCase):
         self.app.wait_display(lambda t: t == first + more, "the input's last lines shown")
         # ... and then that it ended ("— 입력 끝남", shorter).
         wait_for(lambda: self.tab_tooltip_width(1, 2) < running, "the tooltip telling the input ended")
-        self.shot("pipe-tooltip-ended.png")
+        self.app.shot("pipe-tooltip-ended.png")
         self.app.xdo("mousemove", "--window", self.app.main_window(), "400", "300")
         self.assertEqual(len(self.spool_files()), 1)
 

@@ -38,16 +38,11 @@ class SaveShownE2E(unittest.TestCase):
             f.write(cp949(LOG))
         self.app.start(self.log)
         self.app.wait_display(lambda t: t == LOG.rstrip("\n") or t == LOG, "the file")
-        self.shots = os.environ.get("SKARVO_E2E_SCREENSHOTS")
 
     def tearDown(self):
         self.app.kill()
         remove_workdir(self.work)
 
-    def shot(self, name):
-        if self.shots:
-            os.makedirs(self.shots, exist_ok=True)
-            self.app.screenshot(os.path.join(self.shots, name))
 
     def answer_dialog(self, path):
         self.app.wait_dialog(DIALOG)
@@ -56,7 +51,7 @@ class SaveShownE2E(unittest.TestCase):
 
     def test_file_menu_saves_the_display_in_the_files_encoding(self):
         self.app.open_menu("alt+f")
-        self.shot("save-shown-file-menu.png")
+        self.app.shot("save-shown-file-menu.png")
         self.app.key("s")
         out = os.path.join(self.work, "out")
         os.makedirs(out)
@@ -72,7 +67,7 @@ class SaveShownE2E(unittest.TestCase):
         self.app.key("ctrl+End", "Up", "Home", "shift+ctrl+End")
         # The context menu from the keyboard's menu key.
         self.app.open_menu("Menu")
-        self.shot("save-shown-context-menu.png")
+        self.app.shot("save-shown-context-menu.png")
         self.app.key("s")
         target = os.path.join(self.work, "part.log")
         self.answer_dialog(target)
@@ -93,7 +88,7 @@ class SaveShownE2E(unittest.TestCase):
             self.app.wait_dialog("Skarvo")
             # The message's words are checked by the view's tests; here, that
             # it comes and the file stays as it was.
-            self.shot("save-shown-refused.png")
+            self.app.shot("save-shown-refused.png")
             self.assertEqual(read_bytes(self.log), cp949(LOG))
             self.app.key("Return")
             self.app.wait_dialog_closed("Skarvo")

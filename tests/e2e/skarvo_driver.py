@@ -281,6 +281,14 @@ class Skarvo:
     def screenshot(self, path):
         subprocess.run(["import", "-window", "root", path], env=self.env(), check=True, timeout=30)
 
+    def shot(self, name):
+        """A screenshot for a person to look at, kept in the folder
+        SKARVO_E2E_SCREENSHOTS names; none when it is not set."""
+        folder = os.environ.get("SKARVO_E2E_SCREENSHOTS")
+        if folder:
+            os.makedirs(folder, exist_ok=True)
+            self.screenshot(os.path.join(folder, name))
+
     def pixels(self, x, y, width, height):
         """The screen's pixels in a rectangle given in the main window's
         coordinates, as rows of (r, g, b)."""

@@ -24,7 +24,6 @@ class TabMarkE2E(unittest.TestCase):
     def setUp(self):
         self.work = new_workdir()
         self.app = Skarvo(BINARY, XSERVER, self.work)
-        self.shots = os.environ.get("SKARVO_E2E_SCREENSHOTS")
         self.files = []
         for name in ("first.log", "second.log", "third.log", "fourth.log"):
             path = os.path.join(self.work, name)
@@ -54,10 +53,6 @@ class TabMarkE2E(unittest.TestCase):
         return wait_for(lambda: (lambda t: t if len(t) == len(plain) and t[index + 1] > plain[index + 1] + 4
                                  else None)(self.app.tab_centres()), f"tab {index} marked")
 
-    def shot(self, name):
-        if self.shots:
-            os.makedirs(self.shots, exist_ok=True)
-            self.app.screenshot(os.path.join(self.shots, name))
 
     def append(self, path, text):
         with open(path, "a") as f:
@@ -70,7 +65,7 @@ class TabMarkE2E(unittest.TestCase):
         self.append(self.files[1], "second.log 2\n")
         marked = self.marked(plain, 1)
         self.assertEqual(marked[:2], plain[:2])
-        self.shot("tab-mark-first-marked.png")
+        self.app.shot("tab-mark-first-marked.png")
         # The active window's own new text marks nothing.
         self.watch = ReadWatch(self.files[2], self.work)
         self.watch.read_after(lambda: self.append(self.files[2], "third.log 2\n"), "the third file read")
@@ -94,7 +89,7 @@ class TabMarkE2E(unittest.TestCase):
         self.append(second, "ERR broken\n")
         marked = self.marked(plain, 2)
         self.assertEqual(marked[:3], plain[:3], "the third file's tab changed for lines the filter hid")
-        self.shot("tab-mark-filtered.png")
+        self.app.shot("tab-mark-filtered.png")
         # A shown line in the third file marks its tab too.
         self.append(third, "ERR again\n")
         wait_for(lambda: (lambda t: len(t) == 4 and t[2] > plain[2] + 4)(self.app.tab_centres()),

@@ -77,9 +77,7 @@ class TabsE2E(unittest.TestCase):
 
         # Three tabs, one per window, even with two names alike.
         tabs = self.app.wait_tabs(3, "three tabs")
-        shots = os.environ.get("SKARVO_E2E_SCREENSHOTS")
-        if shots:
-            self.app.screenshot(os.path.join(shots, "tabs-e2e.png"))
+        self.app.shot("tabs-e2e.png")
         y = (TAB_BAND_TOP + TAB_BAND_BOTTOM) // 2
 
         # A click on a tab activates its window, whichever it is.
