@@ -29,7 +29,8 @@ std::string Bytes(size_t count, size_t seed = 0)
 
 class TailReaderTest : public testing::Test {
   protected:
-    TailReaderTest() : m_path(m_dir.file("app.log")), m_reader(m_host, m_display, m_file)
+    explicit TailReaderTest(int64_t nSettledNs = CPosixFileAccess::kSettledNs)
+        : m_path(m_dir.file("app.log")), m_file(nSettledNs), m_reader(m_host, m_display, m_file)
     {
         m_reader.SetPath(m_path);
         m_reader.AllocateBuffers(50000);
@@ -674,30 +675,16 @@ void WaitForNextFileTick(const TempDir& dir, const std::string& path)
 
 // A reader over files whose change times count as settled at once: the idle
 // tick then tries the status query of the path first.
-class IdleTickTest : public testing::Test {
+class IdleTickTest : public TailReaderTest {
   protected:
-    IdleTickTest() : m_path(m_dir.file("app.log")), m_file(0), m_reader(m_host, m_display, m_file)
-    {
-        m_reader.SetPath(m_path);
-        m_reader.AllocateBuffers(50000);
-    }
+    IdleTickTest() : TailReaderTest(0) {}
     // One poll tick; the number of opens it made.
     int Tick()
     {
         const int nBefore = m_file.m_nOpens;
-        if (m_reader.IsFileMissing())
-            m_reader.LoadTail();
-        else
-            m_reader.PollTail();
+        TailReaderTest::Tick();
         return m_file.m_nOpens - nBefore;
     }
-
-    TempDir m_dir;
-    std::string m_path;
-    CScriptedHost m_host;
-    CRecordingDisplay m_display;
-    CFaultyFileAccess m_file;
-    CTailReader m_reader;
 };
 
 TEST_F(IdleTickTest, AnUnchangedFileIsNotOpenedAndEveryChangeIsStillSeen)
