@@ -7,6 +7,7 @@
 #include <string_view>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #if defined(__linux__)
@@ -66,6 +67,11 @@ bool CPosixFileAccess::Open(const std::string& path, SInfo& info)
     }
     m_fd = fd;
     FillInfo(st, info);
+    if (info.device != m_nCheckedDevice) {
+        struct statfs fs;
+        m_bDeviceLocal = ::fstatfs(fd, &fs) == 0 && IsLocalFileSystem(static_cast<long>(fs.f_type));
+        m_nCheckedDevice = info.device;
+    }
 #if defined(FS_IOC_GETVERSION)
     // A file system may hand a freed inode number straight to the next new
     // file (ext4 does), so a file deleted and recreated between two reads
@@ -86,12 +92,37 @@ bool CPosixFileAccess::IsUnchanged(const std::string& path, const SInfo& last)
     // the old file's last change unless both fell in one tick of the file
     // clock, which a change time that had settled before the last status
     // was taken rules out. Any write, truncation, permission change or
-    // rename moves the change time too.
+    // rename moves the change time too. A file on a network file system is
+    // always opened: a status query there may be answered from a cache.
     if (last.ctimeNs == 0 || last.observedNs - last.ctimeNs < m_nSettledNs)
+        return false;
+    if (last.device != m_nCheckedDevice || !m_bDeviceLocal)
         return false;
     SInfo now;
     return StatRegular(path, now) && now.device == last.device && now.inode == last.inode &&
            now.size == last.size && now.mtimeNs == last.mtimeNs && now.ctimeNs == last.ctimeNs;
+}
+
+bool CPosixFileAccess::IsLocalFileSystem(long nType)
+{
+    switch (static_cast<unsigned long>(nType) & 0xFFFFFFFFUL) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0x01021994: // tmpfs
+    case 0xF2F52010: // f2fs
+    case 0x2FC12FC1: // zfs
+    case 0x794C7630: // overlayfs
+    case 0xCA451A4E: // bcachefs
+    case 0x3153464A: // jfs
+    case 0x52654973: // reiserfs
+    case 0x4D44:     // vfat
+    case 0x2011BAB0: // exfat
+    case 0x5346544E: // ntfs3
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool CPosixFileAccess::GetSize(int64_t& size)

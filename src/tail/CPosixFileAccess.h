@@ -2,6 +2,8 @@
 
 #include "tail/IFileAccess.h"
 
+#include <cstdint>
+
 // File access through POSIX descriptors, read-only.
 class CPosixFileAccess : public IFileAccess {
   public:
@@ -22,10 +24,19 @@ class CPosixFileAccess : public IFileAccess {
     bool Read(char* buffer, size_t count, size_t& got) override;
     void Close() override;
     bool IsUnchanged(const std::string& path, const SInfo& last) override;
+
+    // Whether a file system (by its statfs type) answers a status query of a
+    // path with what is on the disk now. A network file system may answer
+    // from a cache for seconds; only opening the file makes it look again.
+    static bool IsLocalFileSystem(long nType);
     bool ListFolder(const std::string& folder, std::vector<std::string>& names) override;
     bool StatRegular(const std::string& path, SInfo& info) override;
 
   private:
     int m_fd = -1;
     int64_t m_nSettledNs;
+    // The device of the last file opened, and whether its file system is a
+    // local one.
+    uint64_t m_nCheckedDevice = UINT64_MAX;
+    bool m_bDeviceLocal = false;
 };
