@@ -242,7 +242,9 @@ int main(int argc, char** argv)
                 rss0 / 1048576.0, rssAt1 / 1048576.0, rssEnd / 1048576.0, filled / 1048576.0);
     std::printf("  growth per MB appended: %.2f MB\n", (rssEnd - rssAt1) / 1048576.0 / grownMB);
 
-    HiddenView(held);
-    BoundedView();
+    if (part == nullptr) {
+        HiddenView(held);
+        BoundedView();
+    }
     return 0;
 }

@@ -37,6 +37,7 @@ bool CDisplayFinder::FindNext(const char* pszText)
     m_ctrl.TakeFocus();
     m_ctrl.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(found));
     m_ctrl.SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(request.cpMinFound), request.cpMaxFound);
+    m_ctrl.m_unseen.WatchCaret();
     return true;
 }
 

@@ -139,32 +139,29 @@ void CLogEditCtrl::SetText(const char* pszText)
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     if (keep > 0)
         emit textStartDropped(static_cast<long long>(keep));
-    GotoEndLine(0);
+    GotoEndLine();
 }
 
 void CLogEditCtrl::AppendText(const char* pszText)
 {
-    long firstNew = SendScintilla(SCI_GETLINECOUNT) - 1;
     if (pszText != nullptr && *pszText != '\0') {
         const std::size_t skip = m_bound.MakeRoom(pszText);
-        if (m_bound.GetDroppedTotal() != m_nDroppedAtSelectionRead || skip > 0)
-            firstNew = 0;
         // Not an undo step either (see SetText).
         SendScintilla(SCI_SETUNDOCOLLECTION, 0ul);
         const std::string_view text(pszText + skip);
         SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
         SendScintilla(SCI_SETUNDOCOLLECTION, 1ul);
     }
-    GotoEndLine(firstNew);
+    GotoEndLine();
 }
 
-void CLogEditCtrl::GotoEndLine(long nFirstNewLine)
+void CLogEditCtrl::GotoEndLine()
 {
     // This component clamps a line past the end to the end of the text, not
     // to the start of the last line; clamp here so the last line's start is
     // where the caret lands.
     const long last = SendScintilla(SCI_GETLINECOUNT) - 1;
-    m_unseen.AfterAppend(nFirstNewLine, std::min(kEndLine, last));
+    m_unseen.AfterAppend(std::min(kEndLine, last));
 }
 
 void CLogEditCtrl::GetSelectionRange(long& nStart, long& nEnd)
@@ -297,4 +294,5 @@ void CLogEditCtrl::paintEvent(QPaintEvent* pEvent)
     m_unseen.BeforePaint();
     m_keywordFixups.StyleVisibleText();
     QsciScintillaBase::paintEvent(pEvent);
+    m_unseen.AfterPaint();
 }

@@ -70,8 +70,16 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
     void DeleteBookmark(int nLine) { m_bookmarks.Delete(nLine); }
     void DeleteAllBookmarks() { m_bookmarks.DeleteAll(); }
     int GetCaretLine() { return m_bookmarks.CaretLine(); }
-    void GotoNextBookmark() { m_bookmarks.GotoNext(); }
-    void GotoPrevBookmark() { m_bookmarks.GotoPrev(); }
+    void GotoNextBookmark()
+    {
+        m_bookmarks.GotoNext();
+        m_unseen.WatchCaret();
+    }
+    void GotoPrevBookmark()
+    {
+        m_bookmarks.GotoPrev();
+        m_unseen.WatchCaret();
+    }
 
     // The selected text.
     std::string GetSelectedText();
@@ -107,7 +115,7 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
   private:
     friend class CDisplayFinder;
 
-    void GotoEndLine(long nFirstNewLine);
+    void GotoEndLine();
     // Brings the focus back to the display, activating its window first.
     void TakeFocus();
 

@@ -48,36 +48,42 @@ QTimer* CUnseenAppends::IdleTimer() const
     return nullptr;
 }
 
-void CUnseenAppends::WrapFrom(long nFirstLine)
+void CUnseenAppends::HoldIdleTimer()
 {
-    const long last = m_sci.SendScintilla(Sci::SCI_GETLINECOUNT) - 1;
-    if (last - nFirstLine > kWrapAtOnceLines)
-        return;
-    // Making a line visible wraps every line whose wrapping is pending, in
-    // one pass; no line is folded, so nothing else changes.
-    m_sci.SendScintilla(Sci::SCI_ENSUREVISIBLE, static_cast<unsigned long>(last));
+    // Stopped behind the component's back, the timer stays stopped: the
+    // component believes it is running and does not start it again.
+    if (QTimer* pTimer = IdleTimer(); pTimer != nullptr && pTimer->isActive())
+        pTimer->stop();
 }
 
-void CUnseenAppends::AfterAppend(long nFirstNewLine, long nCaretLine)
+bool CUnseenAppends::CaretInView() const
 {
+    const long pos = m_sci.SendScintilla(Sci::SCI_GETCURRENTPOS);
+    const long line = m_sci.SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+    const long y = m_sci.SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0ul, pos);
+    const long height = m_sci.SendScintilla(Sci::SCI_TEXTHEIGHT, static_cast<unsigned long>(line));
+    return y >= 0 && y + height <= m_sci.viewport()->height();
+}
+
+void CUnseenAppends::WatchCaret()
+{
+    // Two paints: the one that wraps the lines on screen, and the one after
+    // the caret was brought back into view, which may wrap a few more.
+    m_nCaretChecks = 2;
+}
+
+void CUnseenAppends::AfterAppend(long nCaretLine)
+{
+    HoldIdleTimer();
     if (IsSeen() && !m_bHolding) {
-        // Wrapped first, so the scroll to the caret counts the new lines'
-        // real heights.
-        WrapFrom(nFirstNewLine);
         m_sci.SendScintilla(Sci::SCI_GOTOLINE, static_cast<unsigned long>(nCaretLine));
+        WatchCaret();
         return;
     }
-    if (!m_bHolding) {
-        m_bHolding = true;
-        m_nHeldFromLine = nFirstNewLine;
-    }
+    m_bHolding = true;
     const long caretPos =
         m_sci.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(nCaretLine));
     m_sci.SendScintilla(Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(caretPos));
-    if (QTimer* pTimer = IdleTimer(); pTimer != nullptr && pTimer->isActive()) {
-        pTimer->stop();
-        m_bTimerHeld = true;
-    }
 }
 
 void CUnseenAppends::BeforePaint()
@@ -85,11 +91,23 @@ void CUnseenAppends::BeforePaint()
     if (!m_bHolding)
         return;
     m_bHolding = false;
-    if (m_bTimerHeld) {
-        m_bTimerHeld = false;
-        if (QTimer* pTimer = IdleTimer())
-            pTimer->start(0);
-    }
-    WrapFrom(m_nHeldFromLine);
     m_sci.SendScintilla(Sci::SCI_SCROLLCARET);
+    WatchCaret();
+}
+
+void CUnseenAppends::AfterPaint()
+{
+    if (m_nCaretChecks == 0 || m_bScrollQueued)
+        return;
+    --m_nCaretChecks;
+    if (CaretInView()) {
+        m_nCaretChecks = 0;
+        return;
+    }
+    // Not from inside the paint: scrolling asks for another one.
+    m_bScrollQueued = true;
+    QTimer::singleShot(0, &m_sci, [this] {
+        m_bScrollQueued = false;
+        m_sci.SendScintilla(Sci::SCI_SCROLLCARET);
+    });
 }

@@ -3,47 +3,55 @@
 class QTimer;
 class QsciScintillaBase;
 
-// Keeps what an append costs down to the bare insertion while nobody can see
-// the display: it is hidden, its window is minimised, or other windows cover
-// all of it (the inactive windows of a maximised or cascaded arrangement).
+// Keeps what an append costs down to what someone can see of it.
 //
-// The component styles, wraps and scrolls to appended text in its idle
-// time, on a zero-time timer of its own, whether anyone looks or not. While
-// the display is unseen this part holds that timer, and the caret is only
-// put at the new end, not scrolled to (scrolling styles and lays out the
-// caret's line and all the text before it). The first paint after the
-// display comes into view again releases the timer and brings the caret into
-// view, so the user sees the same as if every append had been laid out when
-// it came.
+// The component wraps every line it is given, in its idle time on a
+// zero-time timer of its own, whether the line will ever be on screen or
+// not, and repaints the whole display after each idle slice. Of a followed
+// file, nearly every line scrolls by above the screen unseen, and laying
+// lines out to wrap them is most of what an append costs. So this part
+// holds that timer once text comes: the component still wraps what it
+// paints, the lines on screen, when it paints them; a line above the screen
+// is wrapped when it is scrolled to, and counts as one display line for the
+// scroll bar until then. What is on screen is drawn as if every line had
+// been wrapped when it came.
 //
-// A seen display wraps what an append brings at once, in one pass, rather
-// than in the component's idle slices, each of which repaints the whole
-// display; only a large load is left to the idle slices (what is on screen
-// first, the rest after).
+// A display nobody sees (hidden, its window minimised, or covered all over
+// by other windows, as the inactive windows of a maximised or cascaded
+// arrangement are) only takes the text and places the caret, without
+// scrolling to it (scrolling lays out the caret's line); its first paint
+// brings the caret into view.
+//
+// When the lines a paint wrapped take more display lines than they did, a
+// caret the program had just put in view can end up below the bottom; it is
+// brought back into view after that paint. A caret the user scrolled away
+// from is left where it is.
 class CUnseenAppends {
   public:
     explicit CUnseenAppends(QsciScintillaBase& sci) : m_sci(sci) {}
 
     bool IsSeen() const;
-    // After text was inserted from line nFirstNewLine (0-based) on: puts the
-    // caret at the start of nCaretLine and, when the display is seen, wraps
-    // the new lines and scrolls the caret into view.
-    void AfterAppend(long nFirstNewLine, long nCaretLine);
-    // Before the component paints.
+    // After text was appended: puts the caret at the start of nCaretLine
+    // and, when the display is seen, scrolls it into view.
+    void AfterAppend(long nCaretLine);
+    // Before and after the component paints.
     void BeforePaint();
+    void AfterPaint();
     // True while appends wait for the display to be seen.
     bool IsHolding() const { return m_bHolding; }
-
-    // Lines up to this many are wrapped right after their append.
-    static constexpr long kWrapAtOnceLines = 20000;
+    // The program has just moved the caret and scrolled it into view (an
+    // append, a find, a jump to a bookmark): keeps it in view through the
+    // paints that wrap the lines now on screen.
+    void WatchCaret();
 
   private:
     QTimer* IdleTimer() const;
-    void WrapFrom(long nFirstLine);
+    void HoldIdleTimer();
+    bool CaretInView() const;
 
     QsciScintillaBase& m_sci;
     bool m_bHolding = false;
-    bool m_bTimerHeld = false;
-    // First line appended while unseen.
-    long m_nHeldFromLine = -1;
+    // Paints after which the caret is still to be checked for being in view.
+    int m_nCaretChecks = 0;
+    bool m_bScrollQueued = false;
 };

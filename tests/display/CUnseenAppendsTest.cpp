@@ -1,8 +1,12 @@
 #include "DisplayTestSupport.h"
 
+#include <QImage>
 #include <QTest>
 
+#include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -16,21 +20,71 @@ std::string LongLines(int nFirst, int nCount)
     return text;
 }
 
+// Lets the display do what follows an append: paints, and the scrolls they
+// may ask for.
+void Settle()
+{
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+}
+
 class CUnseenFixture : public CDisplayFixture {
   protected:
     void SetUp() override
     {
         CDisplayFixture::SetUp();
         m_parent.resize(640, 400);
+        // Compared with a reference that never has the focus: no caret
+        // drawn in either.
+        m_ctrl.setFocusPolicy(Qt::NoFocus);
     }
-    // Wrapped heights of every line, as display lines.
-    long DisplayLines(long nLines)
+    void Show()
     {
-        long total = 0;
-        for (long line = 0; line < nLines; ++line)
-            total += Send(Sci::SCI_WRAPCOUNT, line);
-        return total;
+        m_parent.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_parent));
     }
+    bool CaretInView()
+    {
+        const long pos = Caret();
+        const long y = Send(Sci::SCI_POINTYFROMPOSITION, 0, pos);
+        const long h = Send(Sci::SCI_TEXTHEIGHT, Send(Sci::SCI_LINEFROMPOSITION, pos));
+        return y >= 0 && y + h <= m_ctrl.viewport()->height();
+    }
+    // Display lines line nLine takes now, as the component counts them.
+    long HeightNow(long nLine)
+    {
+        return Send(Sci::SCI_VISIBLEFROMDOCLINE, nLine + 1) - Send(Sci::SCI_VISIBLEFROMDOCLINE, nLine);
+    }
+    QImage Screen() { return m_ctrl.viewport()->grab().toImage(); }
+};
+
+// A display as it would be had every line been wrapped as soon as it came:
+// the whole text set at once and every line laid out, then put where the
+// caret of the display under test is. It takes no focus and leaves the
+// active window as it was.
+class CReference {
+  public:
+    CReference(const std::string& text, long nCaretLine, const char* pszHighlight = "")
+    {
+        m_parent.resize(640, 400);
+        m_parent.setAttribute(Qt::WA_ShowWithoutActivating);
+        m_ctrl.Create(&m_parent, QRect(0, 0, 640, 400));
+        m_ctrl.setFocusPolicy(Qt::NoFocus);
+        m_ctrl.SetHighlightWords(pszHighlight);
+        m_parent.show();
+        m_bExposed = QTest::qWaitForWindowExposed(&m_parent);
+        m_ctrl.SetText(text.c_str());
+        const long lines = m_ctrl.SendScintilla(Sci::SCI_GETLINECOUNT);
+        m_ctrl.SendScintilla(Sci::SCI_ENSUREVISIBLE, static_cast<unsigned long>(lines - 1));
+        m_ctrl.SendScintilla(Sci::SCI_GOTOLINE, static_cast<unsigned long>(nCaretLine));
+        Settle();
+    }
+    QImage Screen() { return m_bExposed ? m_ctrl.viewport()->grab().toImage() : QImage(); }
+
+  private:
+    bool m_bExposed = false;
+    QWidget m_parent;
+    CLogEditCtrl m_ctrl;
 };
 
 TEST_F(CUnseenFixture, HiddenDisplayTakesTextAndCaretButLaysNothingOut)
@@ -45,49 +99,133 @@ TEST_F(CUnseenFixture, HiddenDisplayTakesTextAndCaretButLaysNothingOut)
     EXPECT_EQ(Send(Sci::SCI_GETENDSTYLED), 0);
 }
 
-TEST_F(CUnseenFixture, ShownAgainItLaysOutAndScrollsToTheEnd)
+TEST_F(CUnseenFixture, ShownAgainItShowsTheEndAsIfEveryLineHadBeenWrapped)
 {
-    m_parent.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_parent));
+    Show();
     m_ctrl.SetText(LongLines(0, 5).c_str());
-    QCoreApplication::processEvents();
+    Settle();
     m_parent.hide();
     for (int i = 0; i < 10; ++i)
         m_ctrl.AppendText(LongLines(5 + i * 10, 10).c_str());
     QCoreApplication::processEvents();
     EXPECT_LT(Send(Sci::SCI_GETENDSTYLED), Send(Sci::SCI_GETLENGTH));
 
-    m_parent.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_parent));
+    Show();
+    Settle();
     const long lines = Send(Sci::SCI_GETLINECOUNT);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return Send(Sci::SCI_GETENDSTYLED) == Send(Sci::SCI_GETLENGTH); }, 5000));
-    // Every line wraps as a line appended in view would: the long ones take
-    // more than one display line.
-    EXPECT_GT(Send(Sci::SCI_WRAPCOUNT, 50), 1);
-    EXPECT_EQ(DisplayLines(lines), Send(Sci::SCI_VISIBLEFROMDOCLINE, lines - 1) + 1);
-    // The end is in view.
-    const long first = Send(Sci::SCI_GETFIRSTVISIBLELINE);
-    const long onScreen = Send(Sci::SCI_LINESONSCREEN);
-    const long last = Send(Sci::SCI_VISIBLEFROMDOCLINE, lines - 1);
-    EXPECT_GE(last, first);
-    EXPECT_LT(last, first + onScreen);
     EXPECT_EQ(m_ctrl.GetCaretLine(), static_cast<int>(lines));
+    EXPECT_TRUE(CaretInView());
+    EXPECT_EQ(Send(Sci::SCI_GETENDSTYLED), Send(Sci::SCI_GETLENGTH));
+    CReference reference(LongLines(0, 105), lines - 1);
+    EXPECT_TRUE(Screen() == reference.Screen());
 }
 
-TEST_F(CUnseenFixture, SeenDisplayWrapsEachAppendAtOnce)
+TEST_F(CUnseenFixture, SeenDisplayLaysOutOnlyTheLinesOnScreen)
 {
-    m_parent.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_parent));
-    m_ctrl.AppendText(LongLines(0, 30).c_str());
-    // Before any event is processed the new lines already have their
-    // heights, and the caret's line is in view.
+    Show();
+    m_ctrl.AppendText(LongLines(0, 300).c_str());
+    Settle();
     const long lines = Send(Sci::SCI_GETLINECOUNT);
-    EXPECT_GT(Send(Sci::SCI_WRAPCOUNT, 29), 1);
-    const long first = Send(Sci::SCI_GETFIRSTVISIBLELINE);
-    const long last = Send(Sci::SCI_VISIBLEFROMDOCLINE, lines - 1);
-    EXPECT_GE(last, first);
-    EXPECT_LT(last, first + Send(Sci::SCI_LINESONSCREEN));
+    EXPECT_TRUE(CaretInView());
+    // The lines on screen have their wrapped heights...
+    const long firstDoc = Send(Sci::SCI_DOCLINEFROMVISIBLE, Send(Sci::SCI_GETFIRSTVISIBLELINE));
+    for (long line = firstDoc; line < lines - 1; ++line)
+        EXPECT_EQ(HeightNow(line), Send(Sci::SCI_WRAPCOUNT, line)) << "line " << line;
+    // ...and a line far above was never laid out: one display line, though
+    // it wraps.
+    EXPECT_GT(Send(Sci::SCI_WRAPCOUNT, 10), 1);
+    EXPECT_EQ(HeightNow(10), 1);
+
+    // Scrolled to, it is drawn as a display that wrapped everything draws it.
+    m_ctrl.SendScintilla(Sci::SCI_GOTOLINE, 0ul);
+    Settle();
+    EXPECT_EQ(HeightNow(10), Send(Sci::SCI_WRAPCOUNT, 10));
+    CReference reference(LongLines(0, 300), 0);
+    EXPECT_TRUE(Screen() == reference.Screen());
+}
+
+TEST_F(CUnseenFixture, AJumpBelowTheScreenEndsWithTheCaretInViewAfterTheLinesAreWrapped)
+{
+    // From the top of a followed display, to a line further down than the
+    // lines painted so far: the jump places it counting the lines between
+    // as one display line each; the paint that wraps them must not leave it
+    // below the bottom.
+    struct SJump {
+        const char* pszName;
+        std::function<void(CLogEditCtrl&)> fnJump;
+    };
+    const SJump jumps[] = {
+        {"find", [](CLogEditCtrl& ctrl) { ASSERT_TRUE(ctrl.FindNext("line 40 ")); }},
+        {"next bookmark",
+         [](CLogEditCtrl& ctrl) {
+             ctrl.AddBookmark(41);
+             ctrl.GotoNextBookmark();
+         }},
+        {"previous bookmark",
+         [](CLogEditCtrl& ctrl) {
+             ctrl.AddBookmark(41);
+             ctrl.SendScintilla(Sci::SCI_GOTOLINE, 120ul);
+             ctrl.GotoPrevBookmark();
+         }},
+    };
+    Show();
+    for (const SJump& jump : jumps) {
+        m_ctrl.SetText("");
+        m_ctrl.DeleteAllBookmarks();
+        m_ctrl.AppendText(LongLines(0, 300).c_str());
+        Settle();
+        m_ctrl.SendScintilla(Sci::SCI_GOTOLINE, 0ul);
+        Settle();
+        ASSERT_EQ(HeightNow(40), 1) << jump.pszName;
+        jump.fnJump(m_ctrl);
+        Settle();
+        EXPECT_EQ(m_ctrl.GetCaretLine(), 41) << jump.pszName;
+        EXPECT_TRUE(CaretInView()) << jump.pszName;
+        EXPECT_EQ(HeightNow(40), Send(Sci::SCI_WRAPCOUNT, 40)) << jump.pszName;
+    }
+}
+
+// Lines of the kinds a log holds, in a mix: short ones, ones that wrap once
+// or many times, and an empty one now and then.
+std::string MixedLines(std::mt19937& rng, int nCount)
+{
+    std::string text;
+    std::uniform_int_distribution<int> kind(0, 9);
+    std::uniform_int_distribution<int> words(1, 60);
+    for (int i = 0; i < nCount; ++i) {
+        const int k = kind(rng);
+        const int n = k < 5 ? 2 : k < 8 ? words(rng) : k < 9 ? 400 : 0;
+        std::string line = n == 0 ? "" : "[" + std::to_string(i) + "]";
+        for (int w = 0; w < n; ++w)
+            line += w % 7 == 0 ? " 오류 ERROR" : " word" + std::to_string(w);
+        text += line + "\n";
+    }
+    return text;
+}
+
+TEST_F(CUnseenFixture, FollowingShowsWhatAWhollyWrappedDisplayShowsAfterEveryAppend)
+{
+    // The same stream cut at random points, partial lines included, must
+    // leave the screen as the whole text laid out at once would.
+    Show();
+    m_ctrl.SetHighlightWords("ERROR");
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        std::mt19937 rng(seed);
+        const std::string stream = MixedLines(rng, 400);
+        m_ctrl.SetText("");
+        std::uniform_int_distribution<std::size_t> cut(1, stream.size() / 4);
+        std::size_t at = 0;
+        while (at < stream.size()) {
+            const std::size_t n = std::min(stream.size() - at, cut(rng));
+            m_ctrl.AppendText(stream.substr(at, n).c_str());
+            at += n;
+            Settle();
+            ASSERT_TRUE(CaretInView()) << "seed " << seed << " at " << at;
+            const std::string shown = stream.substr(0, at);
+            CReference reference(shown, Send(Sci::SCI_GETLINECOUNT) - 1, "ERROR");
+            ASSERT_TRUE(Screen() == reference.Screen()) << "seed " << seed << " at " << at;
+        }
+    }
 }
 
 } // namespace
