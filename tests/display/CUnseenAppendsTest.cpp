@@ -12,11 +12,15 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-std::string LongLines(int nFirst, int nCount)
+std::string LongLines(int nFirst, int nCount, int nWidth = 150)
 {
     std::string text;
-    for (int i = nFirst; i < nFirst + nCount; ++i)
-        text += "line " + std::to_string(i) + " " + std::string(150, 'w') + " wraps at word boundaries\n";
+    for (int i = nFirst; i < nFirst + nCount; ++i) {
+        text += "line " + std::to_string(i) + " ";
+        for (int w = 0; w < nWidth; w += 10)
+            text += "wwwwwwwww ";
+        text += "wraps at word boundaries\n";
+    }
     return text;
 }
 
@@ -182,6 +186,30 @@ TEST_F(CUnseenFixture, AJumpBelowTheScreenEndsWithTheCaretInViewAfterTheLinesAre
         EXPECT_EQ(m_ctrl.GetCaretLine(), 41) << jump.pszName;
         EXPECT_TRUE(CaretInView()) << jump.pszName;
         EXPECT_EQ(HeightNow(40), Send(Sci::SCI_WRAPCOUNT, 40)) << jump.pszName;
+    }
+}
+
+TEST_F(CUnseenFixture, PagingUpFromTheEndSkipsNoLine)
+{
+    // Each page up shows the line that was at the top before, at the
+    // bottom or lower: the lines above the screen were never laid out, and
+    // the page must not be counted in their unwrapped heights.
+    Show();
+    for (const int width : {0, 150, 1500}) {
+        m_ctrl.SetText("");
+        m_ctrl.AppendText(LongLines(0, 300, width).c_str());
+        Settle();
+        for (int page = 0; page < 8; ++page) {
+            const long topDoc = Send(Sci::SCI_DOCLINEFROMVISIBLE, Send(Sci::SCI_GETFIRSTVISIBLELINE));
+            Send(Sci::SCI_PAGEUP);
+            Settle();
+            const long first = Send(Sci::SCI_GETFIRSTVISIBLELINE);
+            const long bottomDoc =
+                Send(Sci::SCI_DOCLINEFROMVISIBLE, first + Send(Sci::SCI_LINESONSCREEN) - 1);
+            EXPECT_GE(bottomDoc, topDoc - 1) << "width " << width << " page " << page;
+            EXPECT_LT(Send(Sci::SCI_DOCLINEFROMVISIBLE, first), topDoc)
+                << "width " << width << " page " << page;
+        }
     }
 }
 
