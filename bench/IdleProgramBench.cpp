@@ -1,7 +1,9 @@
 // The whole program left alone with 20 open files that do not change: its
 // share of a core and its wake-ups per second, offscreen, in this process.
-// The floor, measured first in the same run, is an empty Qt main window
-// shown and left alone for as long. Each is measured after a settling time
+// The floors, measured first in the same run, are an empty Qt main window
+// shown and left alone for as long, and the same window with a timer that
+// queries the status of the 20 files at Skarvo's default interval (what any
+// poller of them would do at the least). Each is measured after a settling time
 // (past the 10 s after which the caret stops blinking).
 //   bench_idle_program [MEASURE_SECONDS [SETTLE_SECONDS]]   (20 and 12)
 // CPU is the nanoseconds on a CPU of /proc/self/task/*/schedstat and a
@@ -152,6 +154,25 @@ int main(int argc, char** argv)
     std::printf("  %-44s %12.4f %12.2f %8zu\n", "floor: an empty Qt main window", floor.dCorePercent,
                 floor.dWakeupsPerSecond, floor.nThreads);
 
+    // The floor of any poller at Skarvo's default interval: the empty window
+    // and one timer that queries the status of the 20 files every 1.5 s.
+    SIdleFigures poller;
+    {
+        QMainWindow empty;
+        empty.resize(800, 600);
+        empty.show();
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&paths] {
+            struct stat st {};
+            for (const QString& path : paths)
+                stat(path.toLocal8Bit().constData(), &st);
+        });
+        tick.start(1500);
+        poller = MeasureIdle(nSettle, nMeasure);
+    }
+    std::printf("  %-44s %12.4f %12.2f %8zu\n", "floor: same, a 1.5 s timer stats the 20 files",
+                poller.dCorePercent, poller.dWakeupsPerSecond, poller.nThreads);
+
     int nResult = 0;
     {
         CPelmoraApp theApp(
@@ -164,6 +185,8 @@ int main(int argc, char** argv)
             std::printf("  Skarvo less the floor: %.4f %% of a core, %.2f wake-ups/s (target <= 0.05 %%)\n",
                         skarvo.dCorePercent - floor.dCorePercent,
                         skarvo.dWakeupsPerSecond - floor.dWakeupsPerSecond);
+            std::printf("  Skarvo / the polling window: %.2f of its CPU\n",
+                        poller.dCorePercent > 0 ? skarvo.dCorePercent / poller.dCorePercent : 0.0);
             theApp.ExitInstance();
         } else {
             std::fprintf(stderr, "the program did not start\n");
