@@ -37,8 +37,6 @@ class CUnseenAppends {
     // Before and after the component paints.
     void BeforePaint();
     void AfterPaint();
-    // True while appends wait for the display to be seen.
-    bool IsHolding() const { return m_bHolding; }
     // The program has just moved the caret and scrolled it into view (an
     // append, a find, a jump to a bookmark): keeps it in view through the
     // paints that wrap the lines now on screen.
@@ -50,6 +48,8 @@ class CUnseenAppends {
     bool CaretInView() const;
 
     QsciScintillaBase& m_sci;
+    // Text came while nobody saw the display: its first paint scrolls to
+    // the caret.
     bool m_bHolding = false;
     // Paints after which the caret is still to be checked for being in view.
     int m_nCaretChecks = 0;
