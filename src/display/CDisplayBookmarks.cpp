@@ -40,20 +40,24 @@ int CDisplayBookmarks::CaretLine() const
     return static_cast<int>(CaretLine0()) + 1;
 }
 
-void CDisplayBookmarks::GotoNext()
+bool CDisplayBookmarks::GotoNext()
 {
     const long found =
         m_sci.SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, static_cast<unsigned long>(CaretLine0() + 1),
                             static_cast<long>(kBookmarkMask));
-    if (found >= 0)
-        m_sci.SendScintilla(QsciScintillaBase::SCI_GOTOLINE, static_cast<unsigned long>(found));
+    if (found < 0)
+        return false;
+    m_sci.SendScintilla(QsciScintillaBase::SCI_GOTOLINE, static_cast<unsigned long>(found));
+    return true;
 }
 
-void CDisplayBookmarks::GotoPrev()
+bool CDisplayBookmarks::GotoPrev()
 {
     const long found =
         m_sci.SendScintilla(QsciScintillaBase::SCI_MARKERPREVIOUS,
                             static_cast<unsigned long>(CaretLine0() - 1), static_cast<long>(kBookmarkMask));
-    if (found >= 0)
-        m_sci.SendScintilla(QsciScintillaBase::SCI_GOTOLINE, static_cast<unsigned long>(found));
+    if (found < 0)
+        return false;
+    m_sci.SendScintilla(QsciScintillaBase::SCI_GOTOLINE, static_cast<unsigned long>(found));
+    return true;
 }

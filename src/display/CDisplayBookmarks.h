@@ -13,9 +13,9 @@ class CDisplayBookmarks {
     void Delete(int nLine);
     void DeleteAll();
     // Go to the next bookmark below the caret line, or the previous one above
-    // it; nothing happens when there is none.
-    void GotoNext();
-    void GotoPrev();
+    // it; nothing happens when there is none. True when the caret went.
+    bool GotoNext();
+    bool GotoPrev();
     int CaretLine() const;
 
   private:

@@ -72,13 +72,13 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
     int GetCaretLine() { return m_bookmarks.CaretLine(); }
     void GotoNextBookmark()
     {
-        m_bookmarks.GotoNext();
-        m_unseen.WatchCaret();
+        if (m_bookmarks.GotoNext())
+            m_unseen.WatchCaret();
     }
     void GotoPrevBookmark()
     {
-        m_bookmarks.GotoPrev();
-        m_unseen.WatchCaret();
+        if (m_bookmarks.GotoPrev())
+            m_unseen.WatchCaret();
     }
 
     // The selected text.

@@ -213,6 +213,28 @@ TEST_F(CUnseenFixture, PagingUpFromTheEndSkipsNoLine)
     }
 }
 
+TEST_F(CUnseenFixture, ABookmarkJumpThatFindsNothingLeavesAScrolledViewWhereItIs)
+{
+    // The user scrolled away from the caret; with no bookmark to go to,
+    // nothing happens, and no later paint brings the caret back.
+    Show();
+    m_ctrl.AppendText(LongLines(0, 300).c_str());
+    Settle();
+    m_ctrl.SendScintilla(Sci::SCI_GOTOLINE, 0ul);
+    Settle();
+    Send(Sci::SCI_SETFIRSTVISIBLELINE, 200);
+    Settle();
+    const long first = Send(Sci::SCI_GETFIRSTVISIBLELINE);
+    ASSERT_FALSE(CaretInView());
+    m_ctrl.GotoPrevBookmark();
+    m_ctrl.GotoNextBookmark();
+    m_ctrl.viewport()->update();
+    Settle();
+    EXPECT_EQ(m_ctrl.GetCaretLine(), 1);
+    EXPECT_EQ(Send(Sci::SCI_GETFIRSTVISIBLELINE), first);
+    EXPECT_FALSE(CaretInView());
+}
+
 // Lines of the kinds a log holds, in a mix: short ones, ones that wrap once
 // or many times, and an empty one now and then.
 std::string MixedLines(std::mt19937& rng, int nCount)
