@@ -2,7 +2,7 @@
 
 #include "res/CStringTable.h"
 #include "tail/CFileFamily.h"
-#include "tail/CPosixFileAccess.h"
+#include "tail/CSystemFileAccess.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -117,7 +117,7 @@ void CDlgOpenPattern::UpdatePreview()
 {
     QString strText;
     if (Check(GetFolder(), GetPattern()).isEmpty()) {
-        CPosixFileAccess access;
+        CSystemFileAccess access;
         const std::string strNewest =
             CFileFamily(QFile::encodeName(GetPath()).toStdString()).FindNewest(access);
         strText = strNewest.empty() ? Str(IDS_FAMILY_NO_MATCH)

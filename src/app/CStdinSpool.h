@@ -36,6 +36,8 @@ class CStdinSpool {
 
     // The name of a spool started at local time tm by process pid.
     static std::string MakeName(const std::tm& tm, long pid, std::string_view tag);
+    // Six random letters or digits, the part of a name no one can guess.
+    static std::string RandomTag();
     static bool IsSpoolName(std::string_view name);
     // "14:05:31", the start time a spool name holds; empty for other names.
     static std::string StartTimeOf(std::string_view name);

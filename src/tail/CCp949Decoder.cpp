@@ -1,10 +1,9 @@
 #include "tail/CCp949Decoder.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <iconv.h>
 
+#include "tail/CCp949Converter.h"
 #include "tail/CUtf8Decoder.h"
 #include "tail/Utf8Text.h"
 
@@ -31,30 +30,22 @@ void CCp949Decoder::BuildTable()
 {
     m_vecPairs.assign(static_cast<std::size_t>(kLeadLast - kLeadFirst + 1) * kTrailCount,
                       std::array<char, 4>{0, 0, 0, 0});
-    iconv_t cd = iconv_open("UTF-8", "CP949");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return; // no converter: every double-byte character shows as U+FFFD
+    // Without a converter every pair stays empty: each double-byte
+    // character shows as U+FFFD.
+    CCp949Converter converter;
     for (int lead = kLeadFirst; lead <= kLeadLast; ++lead) {
         for (int trail = kTrailFirst; trail <= kTrailLast; ++trail) {
-            char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-            char outBuf[8] = {};
-            char* pIn = in;
-            char* pOut = outBuf;
-            std::size_t inLeft = 2;
-            std::size_t outLeft = sizeof outBuf;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd, &pIn, &inLeft, &pOut, &outLeft) == static_cast<std::size_t>(-1))
+            char utf8[3];
+            const std::size_t len = converter.DecodePair(static_cast<unsigned char>(lead),
+                                                         static_cast<unsigned char>(trail), utf8);
+            if (len == 0)
                 continue;
-            const std::size_t len = sizeof outBuf - outLeft;
-            if (inLeft != 0 || len < 2 || len > 3)
-                continue; // not one double-byte character
             auto& entry = m_vecPairs[static_cast<std::size_t>(lead - kLeadFirst) * kTrailCount +
                                      static_cast<std::size_t>(trail - kTrailFirst)];
             entry[0] = static_cast<char>(len);
-            std::memcpy(entry.data() + 1, outBuf, len);
+            std::memcpy(entry.data() + 1, utf8, len);
         }
     }
-    iconv_close(cd);
 }
 
 void CCp949Decoder::Reset()
@@ -137,7 +128,7 @@ std::string CCp949Decoder::EncodeWith(std::string_view utf8, char chUnmappable)
     out.reserve(utf8.size());
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t n = utf8.size();
-    iconv_t cd = reinterpret_cast<iconv_t>(-1);
+    CCp949Converter converter;
     std::size_t i = 0;
     while (i < n) {
         if (!CopyAsciiRun(p, n, i, out))
@@ -148,27 +139,9 @@ std::string CCp949Decoder::EncodeWith(std::string_view utf8, char chUnmappable)
             ++i;
             continue;
         }
-        if (cd == reinterpret_cast<iconv_t>(-1)) {
-            cd = iconv_open("CP949", "UTF-8");
-            if (cd == reinterpret_cast<iconv_t>(-1))
-                return out.append(n - i, chUnmappable);
-        }
-        char in[4];
-        std::memcpy(in, p + i, len);
-        char outBuf[4];
-        char* pIn = in;
-        char* pOut = outBuf;
-        std::size_t inLeft = len;
-        std::size_t outLeft = sizeof outBuf;
-        if (iconv(cd, &pIn, &inLeft, &pOut, &outLeft) == static_cast<std::size_t>(-1)) {
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (!converter.EncodeChar(utf8.data() + i, len, out))
             out.push_back(chUnmappable);
-        } else {
-            out.append(outBuf, sizeof outBuf - outLeft);
-        }
         i += len;
     }
-    if (cd != reinterpret_cast<iconv_t>(-1))
-        iconv_close(cd);
     return out;
 }

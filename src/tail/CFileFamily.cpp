@@ -1,17 +1,17 @@
 #include "tail/CFileFamily.h"
 
-#include <fnmatch.h>
+#include "tail/SystemFiles.h"
 
 bool CFileFamily::IsPattern(std::string_view path)
 {
-    const std::size_t nSlash = path.find_last_of('/');
+    const std::size_t nSlash = path.find_last_of(SystemFiles::kSeparators);
     const std::string_view name = nSlash == std::string_view::npos ? path : path.substr(nSlash + 1);
     return name.find_first_of("*?") != std::string_view::npos;
 }
 
 CFileFamily::CFileFamily(std::string_view pattern)
 {
-    const std::size_t nSlash = pattern.find_last_of('/');
+    const std::size_t nSlash = pattern.find_last_of(SystemFiles::kSeparators);
     // Without a folder, the current one.
     const std::string_view folder = nSlash == std::string_view::npos ? std::string_view(".")
                                     : nSlash == 0                    ? pattern.substr(0, 1)
@@ -24,7 +24,7 @@ CFileFamily::CFileFamily(std::string_view pattern)
 std::string CFileFamily::PathOf(std::string_view name) const
 {
     std::string path = m_strFolder;
-    if (path.empty() || path.back() != '/')
+    if (path.empty() || SystemFiles::kSeparators.find(path.back()) == std::string_view::npos)
         path += '/';
     path += name;
     return path;
@@ -32,8 +32,7 @@ std::string CFileFamily::PathOf(std::string_view name) const
 
 bool CFileFamily::Matches(std::string_view name) const
 {
-    // FNM_PERIOD: a hidden file only for a pattern that asks for the dot.
-    return ::fnmatch(m_strName.c_str(), std::string(name).c_str(), FNM_PERIOD) == 0;
+    return SystemFiles::NameMatches(m_strName, name);
 }
 
 int CFileFamily::Newest(const std::vector<SMember>& members)

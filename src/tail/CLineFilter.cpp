@@ -1,4 +1,5 @@
 #include "tail/CLineFilter.h"
+#include "tail/ByteSearch.h"
 
 #include <cstring>
 #if defined(__x86_64__) || defined(__i386__)
@@ -82,7 +83,7 @@ const char* CLineFilter::Find(const char* begin, const char* end, std::string_vi
         }
     }
 #endif
-    return static_cast<const char*>(memmem(begin + i, n - i, needle.data(), m));
+    return FindBytes(begin + i, n - i, needle);
 }
 
 size_t CLineFilter::FilterChunk(char* chunk, size_t length, std::string_view text, int contextCount)
@@ -122,7 +123,7 @@ size_t CLineFilter::FilterLines(char* chunk, size_t length, std::string_view tex
             const char* hit = Find(pos, end, text);
             if (hit == nullptr)
                 break;
-            const auto* prevLf = static_cast<const char*>(memrchr(pos, '\n', static_cast<size_t>(hit - pos)));
+            const auto* prevLf = LastByte(pos, static_cast<size_t>(hit - pos), '\n');
             const char* lineStart = prevLf ? prevLf + 1 : pos;
             const char* copyEnd = hit + text.size();
             // The hit's line and then the window, each to its line feed.

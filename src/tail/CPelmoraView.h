@@ -5,8 +5,8 @@
 #include "framework/CView.h"
 #include "framework/IPreTranslateMessage.h"
 #include "tail/CDisplayAppendTap.h"
-#include "tail/CPosixFileAccess.h"
 #include "tail/CSaveShownCommand.h"
+#include "tail/CSystemFileAccess.h"
 #include "tail/CTailReader.h"
 #include "tail/ITailHost.h"
 
@@ -145,7 +145,7 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     bool m_bDisplayCreated = false;
 
     CHostProxy m_hostProxy{*this};
-    CPosixFileAccess m_fileAccess;
+    CSystemFileAccess m_fileAccess;
     // The reader appends through the tap, which notes text arriving unseen.
     CDisplayAppendTap m_displayTap{m_wndLog, [this] { OnShownAppend(); }};
     CTailReader m_reader{m_hostProxy, m_displayTap, m_fileAccess};

@@ -3,13 +3,11 @@
 #include "tail/CCp949Decoder.h"
 #include "tail/CFileFamily.h"
 
+#include "tail/SystemFiles.h"
+
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -29,8 +27,7 @@ fs::path ResolvedPlace(const std::string& strPath)
         if (ec)
             break;
         path = parent / path.filename();
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        if (!SystemFiles::IsSymbolicLink(path.string()))
             return path.lexically_normal();
         const fs::path target = fs::read_symlink(path, ec);
         if (ec)
@@ -61,23 +58,6 @@ bool JoinsFamily(const std::string& strPath, const std::string& strPattern)
     return false;
 }
 
-bool WriteAll(int fd, std::string_view bytes)
-{
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 CShownTextSave::SOutcome Failure(int nErrno)
 {
     CShownTextSave::SOutcome outcome;
@@ -101,11 +81,11 @@ bool CShownTextSave::ResolvesTo(const std::string& strPath, const std::string& s
         return false;
     if (CFileFamily::IsPattern(strFollowed))
         return JoinsFamily(strPath, strFollowed);
-    struct stat a {};
-    struct stat b {};
-    const bool bPathExists = ::stat(strPath.c_str(), &a) == 0;
-    const bool bFollowedExists = ::stat(strFollowed.c_str(), &b) == 0;
-    if (bPathExists && bFollowedExists && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+    SystemFiles::SIdentity a;
+    SystemFiles::SIdentity b;
+    const bool bPathExists = SystemFiles::IdentityOf(strPath, a);
+    const bool bFollowedExists = SystemFiles::IdentityOf(strFollowed, b);
+    if (bPathExists && bFollowedExists && a == b)
         return true;
     // Two different existing files are two files; otherwise the names decide.
     if (bPathExists && bFollowedExists)
@@ -128,35 +108,11 @@ CShownTextSave::SOutcome CShownTextSave::Save(const std::string& strPath, std::s
     const fs::path target(strPath);
     if (target.filename().empty())
         return Failure(EISDIR);
-    struct stat st {};
-    if (::stat(strPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    if (SystemFiles::IsFolder(strPath))
         return Failure(EISDIR);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-
-    // Beside the target, so that the rename stays on one file system.
-    std::string strHidden(1, '.');
-    strHidden += target.filename().string();
-    strHidden += ".XXXXXX";
-    std::string strTemp = (folder / strHidden).string();
-    const int fd = ::mkstemp(strTemp.data());
-    if (fd < 0)
-        return Failure(errno);
-
-    // mkstemp makes the file for its owner only; a saved text gets the
-    // permissions any new file of the user gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    int nErrno = 0;
-    if (::fchmod(fd, 0666 & ~mask) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0)
-        nErrno = errno;
-    if (::close(fd) != 0 && nErrno == 0)
-        nErrno = errno;
-    if (nErrno == 0 && ::rename(strTemp.c_str(), strPath.c_str()) != 0)
-        nErrno = errno;
-    if (nErrno != 0) {
-        ::unlink(strTemp.c_str());
+    if (const int nErrno = SystemFiles::WriteReplacing(strPath, folder.string(), bytes); nErrno != 0)
         return Failure(nErrno);
-    }
     SOutcome outcome;
     outcome.eResult = EResult::Saved;
     return outcome;

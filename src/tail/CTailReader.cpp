@@ -1,5 +1,6 @@
 #include "tail/CTailReader.h"
 
+#include "tail/ByteSearch.h"
 #include "tail/CLineFilter.h"
 #include "tail/ILogDisplay.h"
 #include "tail/ITailHost.h"
@@ -115,7 +116,7 @@ void CTailReader::Show(char* text, size_t length, bool bFullLoad)
 {
     if (m_host.IsFilterEnabled()) {
         // Only whole lines are judged; the unfinished one waits for its end.
-        const auto* lastLf = static_cast<const char*>(memrchr(text, '\n', length));
+        const auto* lastLf = LastByte(text, length, '\n');
         const size_t rest = lastLf ? static_cast<size_t>(text + length - (lastLf + 1)) : length;
         size_t complete = length;
         if (rest <= static_cast<size_t>(m_nBufferSize)) {

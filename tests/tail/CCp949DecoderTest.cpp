@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -109,6 +110,66 @@ TEST(CCp949Decoder, EncodeMarksWhatCodePage949CannotHold)
     EXPECT_EQ(decoder.Encode("smile \xF0\x9F\x98\x80!"), "smile ?!");
     EXPECT_EQ(decoder.Encode("bad \xC3 utf8 \xFF"), "bad ? utf8 ?");
     EXPECT_EQ(decoder.Encode("한\xE2\x82"), "\xC7\xD1??");
+}
+
+// The whole pair table, whichever converter the system has (glibc's iconv
+// on Linux, code page 949 of Windows): every pair that stands for a
+// character, folded into one FNV-1a digest of (lead, trail, UTF-8 bytes),
+// must be the table glibc 2.36 gives. The count and digest below were
+// taken from glibc's converter, outside this program; a system whose table
+// differs in one pair fails here, and the pairs named below say where.
+TEST(CCp949Decoder, TheTableIsTheSameOnEverySystem)
+{
+    const CCp949Decoder decoder;
+    uint64_t nDigest = 1469598103934665603ULL;
+    int nMapped = 0;
+    int nRoundTrips = 0;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x41; trail <= 0xFE; ++trail) {
+            const std::string pair = {static_cast<char>(lead), static_cast<char>(trail)};
+            const std::string utf8 = decoder.DecodeAll(pair);
+            if (utf8.rfind("\xEF\xBF\xBD", 0) == 0)
+                continue; // no character
+            ++nMapped;
+            unsigned char record[5] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail), 0,
+                                       0, 0};
+            for (std::size_t i = 0; i < utf8.size() && i < 3; ++i)
+                record[2 + i] = static_cast<unsigned char>(utf8[i]);
+            for (const unsigned char b : record) {
+                nDigest ^= b;
+                nDigest *= 1099511628211ULL;
+            }
+            // And back: each character of the table has its own pair.
+            if (decoder.Encode(utf8) == pair)
+                ++nRoundTrips;
+        }
+    }
+    EXPECT_EQ(nMapped, 17048);
+    EXPECT_EQ(nDigest, 0x1d547479ca8b674cULL);
+    EXPECT_EQ(nRoundTrips, nMapped);
+
+    // Pairs where systems are known to part: the user-defined rows (Windows
+    // maps them into the private use area), the euro and registered signs
+    // added to the code page later, the first and last Hangul syllables.
+    struct SPair {
+        const char* szBytes;
+        const char* szUtf8; // nullptr: no character
+    };
+    const SPair pairs[] = {
+        {"\xC9\xA1", nullptr},        {"\xFE\xFE", nullptr},        {"\xA2\xE6", "\xE2\x82\xAC"},
+        {"\xA2\xE7", "\xC2\xAE"},     {"\xB0\xA1", "\xEA\xB0\x80"}, {"\xC8\xFE", "\xED\x9E\x9D"},
+        {"\x81\x41", "\xEA\xB0\x82"}, {"\xA1\xA4", "\xC2\xB7"},     {"\xA1\xAD", "\xE2\x88\xBC"},
+    };
+    for (const SPair& p : pairs) {
+        SCOPED_TRACE(p.szBytes);
+        const std::string utf8 = decoder.DecodeAll(p.szBytes);
+        if (p.szUtf8 == nullptr)
+            EXPECT_EQ(utf8, "\xEF\xBF\xBD");
+        else
+            EXPECT_EQ(utf8, p.szUtf8);
+    }
+    // A private-use character has no bytes of the code page here either.
+    EXPECT_EQ(decoder.Encode("\xEE\x80\x80"), "?");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tail/CPosixFileAccess.h"
+#include "tail/CSystemFileAccess.h"
 
 // Real file access that fails one chosen operation after a successful open,
 // as a disk or network file system can. It counts the opens and the looks at
@@ -12,7 +12,7 @@ class CFaultyFileAccess : public IFileAccess {
     int m_nOpens = 0;
     int m_nListings = 0;
 
-    explicit CFaultyFileAccess(int64_t nSettledNs = CPosixFileAccess::kSettledNs) : m_real(nSettledNs) {}
+    explicit CFaultyFileAccess(int64_t nSettledNs = CSystemFileAccess::kSettledNs) : m_real(nSettledNs) {}
 
     bool Open(const std::string& path, SInfo& info) override
     {
@@ -39,5 +39,5 @@ class CFaultyFileAccess : public IFileAccess {
     bool StatRegular(const std::string& path, SInfo& info) override { return m_real.StatRegular(path, info); }
 
   private:
-    CPosixFileAccess m_real;
+    CSystemFileAccess m_real;
 };

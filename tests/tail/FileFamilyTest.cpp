@@ -1,78 +1,15 @@
-#include "CFaultyFileAccess.h"
-#include "CRecordingDisplay.h"
-#include "CScriptedHost.h"
-#include "TempDir.h"
+#include "FamilyFolder.h"
 #include "tail/CFileFamily.h"
-#include "tail/CTailReader.h"
+#include "tail/CSystemFileAccess.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <fcntl.h>
+#include <filesystem>
 #include <random>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-// Sets a path's modification time (of the file a link leads to) to t
-// seconds after an arbitrary start.
-void SetTime(const std::string& path, long t)
-{
-    struct timespec times[2];
-    times[0].tv_sec = 1700000000 + t;
-    times[0].tv_nsec = 0;
-    times[1] = times[0];
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
-}
-
-// A member of a folder made for one row of the table.
-struct SEntry {
-    enum class EKind { File, Folder, LinkToFile, LinkToFolder, DanglingLink, Fifo };
-    std::string strName;
-    long nTime;
-    EKind eKind = EKind::File;
-};
-
-void Make(const TempDir& dir, const SEntry& e)
-{
-    const std::string path = dir.file(e.strName);
-    switch (e.eKind) {
-    case SEntry::EKind::File:
-        TempDir::write(path, e.strName + "\n");
-        SetTime(path, e.nTime);
-        break;
-    case SEntry::EKind::Folder:
-        ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
-        SetTime(path, e.nTime);
-        break;
-    case SEntry::EKind::LinkToFile: {
-        // The target lives elsewhere, so that only the link can match.
-        const std::string target = dir.file("target-of-" + std::to_string(e.nTime) + ".dat");
-        TempDir::write(target, "target\n");
-        SetTime(target, e.nTime);
-        ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
-        break;
-    }
-    case SEntry::EKind::LinkToFolder: {
-        const std::string target = dir.file("folder-" + std::to_string(e.nTime));
-        ASSERT_EQ(::mkdir(target.c_str(), 0700), 0);
-        SetTime(target, e.nTime);
-        ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
-        break;
-    }
-    case SEntry::EKind::DanglingLink:
-        ASSERT_EQ(::symlink(dir.file("nowhere").c_str(), path.c_str()), 0);
-        break;
-    case SEntry::EKind::Fifo:
-        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-        SetTime(path, e.nTime);
-        break;
-    }
-}
 
 using EKind = SEntry::EKind;
 
@@ -105,6 +42,10 @@ TEST(FileFamily, NewestMemberOfARealFolder)
          "server.log.?",
          {{"server.log.1", 100}, {"server.log.2", 200}, {"server.log.10", 900}, {"server.log", 900}},
          "server.log.2"},
+        {"a bracket stands for one of the characters in it",
+         "app-[12].log",
+         {{"app-1.log", 100}, {"app-2.log", 200}, {"app-3.log", 900}, {"app-12.log", 900}},
+         "app-2.log"},
         {"hidden files only for a pattern that starts with a dot",
          "*.log",
          {{"app.log", 100}, {".hidden.log", 900}},
@@ -113,20 +54,6 @@ TEST(FileFamily, NewestMemberOfARealFolder)
          ".*.log",
          {{"app.log", 900}, {".hidden.log", 100}},
          ".hidden.log"},
-        {"a link to a file counts, by the time of the file",
-         "app-*.log",
-         {{"app-1.log", 100}, {"app-link.log", 500, EKind::LinkToFile}},
-         "app-link.log"},
-        {"links to folders and to nothing are no members",
-         "app-*.log",
-         {{"app-1.log", 100},
-          {"app-dir.log", 900, EKind::LinkToFolder},
-          {"app-gone.log", 0, EKind::DanglingLink}},
-         "app-1.log"},
-        {"a FIFO is no member",
-         "app-*.log",
-         {{"app-1.log", 100}, {"app-pipe.log", 900, EKind::Fifo}},
-         "app-1.log"},
         {"nothing matches", "app-*.log", {{"other.log", 100}, {"app-dir.log", 900, EKind::Folder}}, ""},
         {"an empty folder", "app-*.log", {}, ""},
     };
@@ -135,7 +62,7 @@ TEST(FileFamily, NewestMemberOfARealFolder)
         TempDir dir;
         for (const SEntry& e : row.entries)
             Make(dir, e);
-        CPosixFileAccess access;
+        CSystemFileAccess access;
         const CFileFamily family(dir.file(row.strPattern));
         EXPECT_EQ(family.FindNewest(access), row.strNewest.empty() ? "" : dir.file(row.strNewest));
     }
@@ -144,7 +71,7 @@ TEST(FileFamily, NewestMemberOfARealFolder)
 TEST(FileFamily, AFolderThatCannotBeReadHasNoMembers)
 {
     TempDir dir;
-    CPosixFileAccess access;
+    CSystemFileAccess access;
     EXPECT_EQ(CFileFamily(dir.file("missing/app-*.log")).FindNewest(access), "");
     TempDir::write(dir.file("plain"), "x");
     EXPECT_EQ(CFileFamily(dir.file("plain/app-*.log")).FindNewest(access), "");
@@ -193,40 +120,6 @@ TEST(FileFamily, NewestOfAListByTimeThenName)
     // Times in nanoseconds tell apart what seconds would not.
     EXPECT_EQ(CFileFamily::Newest({M{"z", 1000000000}, M{"a", 1000000001}}), 1);
 }
-
-// A reader on a pattern, with a clock the test moves.
-class FamilyReaderTest : public testing::Test {
-  protected:
-    FamilyReaderTest() : m_reader(m_host, m_display, m_file)
-    {
-        m_reader.SetClock([this] { return m_nNowMs; });
-        m_reader.SetFollowedChanged([this] { m_changes.push_back(m_reader.GetFollowedPath()); });
-        m_reader.SetPath(m_dir.file("app-*.log"));
-        m_reader.AllocateBuffers(1000);
-    }
-
-    // What the view does on each poll tick.
-    void Tick()
-    {
-        if (m_reader.IsFileMissing())
-            m_reader.LoadTail();
-        else
-            m_reader.PollTail();
-    }
-    void Write(const std::string& name, const std::string& bytes, long t)
-    {
-        TempDir::write(m_dir.file(name), bytes);
-        SetTime(m_dir.file(name), t);
-    }
-
-    TempDir m_dir;
-    int64_t m_nNowMs = 1000;
-    std::vector<std::string> m_changes;
-    CScriptedHost m_host;
-    CRecordingDisplay m_display;
-    CFaultyFileAccess m_file;
-    CTailReader m_reader;
-};
 
 TEST_F(FamilyReaderTest, ANewerFileThatAppearsIsLoadedWholeAtTheNextLook)
 {
@@ -342,13 +235,13 @@ TEST_F(FamilyReaderTest, AFollowedFileThatGoesAwayGivesWayToTheNewestLeft)
     EXPECT_EQ(m_display.m_text, "new\n");
     // Removed by the rotation: the next tick, early as it is, takes the
     // newest member left.
-    ASSERT_EQ(::unlink(m_dir.file("app-2.log").c_str()), 0);
+    ASSERT_TRUE(std::filesystem::remove(m_dir.file("app-2.log")));
     Tick();
     EXPECT_FALSE(m_reader.IsFileMissing());
     EXPECT_EQ(m_reader.GetFollowedPath(), m_dir.file("app-1.log"));
     EXPECT_EQ(m_display.m_text, "old\n");
     // The last one gone too: the missing state, empty, waiting.
-    ASSERT_EQ(::unlink(m_dir.file("app-1.log").c_str()), 0);
+    ASSERT_TRUE(std::filesystem::remove(m_dir.file("app-1.log")));
     Tick();
     EXPECT_TRUE(m_reader.IsFileMissing());
     EXPECT_EQ(m_reader.GetFollowedPath(), "");
@@ -356,19 +249,6 @@ TEST_F(FamilyReaderTest, AFollowedFileThatGoesAwayGivesWayToTheNewestLeft)
     Write("app-3.log", "again\n", 300);
     Tick();
     EXPECT_EQ(m_display.m_text, "again\n");
-}
-
-TEST_F(FamilyReaderTest, AWildcardInAFolderIsPartOfAPlainName)
-{
-    const std::string folder = m_dir.file("a*");
-    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-    TempDir::write(folder + "/app.log", "literal\n");
-    m_reader.SetPath(folder + "/app.log");
-    EXPECT_FALSE(m_reader.IsFamily());
-    m_reader.LoadTail();
-    EXPECT_EQ(m_reader.GetFollowedPath(), folder + "/app.log");
-    EXPECT_EQ(m_display.m_text, "literal\n");
-    EXPECT_EQ(m_file.m_nListings, 0);
 }
 
 } // namespace

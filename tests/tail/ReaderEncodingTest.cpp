@@ -2,7 +2,7 @@
 #include "CScriptedHost.h"
 #include "TempDir.h"
 
-#include "tail/CPosixFileAccess.h"
+#include "tail/CSystemFileAccess.h"
 #include "tail/CTailReader.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +89,7 @@ TEST(ReaderEncoding, TableOfFilesUnderEachChoice)
         CScriptedHost host;
         host.m_strFilter = row.filter;
         CRecordingDisplay display;
-        CPosixFileAccess file;
+        CSystemFileAccess file;
         CTailReader reader(host, display, file);
         reader.SetPath(logPath);
         reader.AllocateBuffers(50000);

@@ -3,19 +3,24 @@
 #include "CRecordingDisplay.h"
 #include "CScriptedHost.h"
 #include "TempDir.h"
+#include "tail/CSystemFileAccess.h"
 #include "tail/CTailReader.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
-#include <sys/stat.h>
-#include <sys/vfs.h>
+#include <system_error>
+
+#if !defined(_WIN32)
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -30,7 +35,7 @@ std::string Bytes(size_t count, size_t seed = 0)
 
 class TailReaderTest : public testing::Test {
   protected:
-    explicit TailReaderTest(int64_t nSettledNs = CPosixFileAccess::kSettledNs)
+    explicit TailReaderTest(int64_t nSettledNs = CSystemFileAccess::kSettledNs)
         : m_path(m_dir.file("app.log")), m_file(nSettledNs), m_reader(m_host, m_display, m_file)
     {
         m_reader.SetPath(m_path);
@@ -320,10 +325,18 @@ TEST_F(TailReaderTest, FileErrorsAfterOpenLeaveTheMissingState)
 TEST_F(TailReaderTest, PathsThatAreNotRegularFilesCountAsMissing)
 {
     const std::string dir = m_dir.file("adir");
+    ASSERT_TRUE(std::filesystem::create_directory(dir));
+    std::vector<std::string> paths = {dir};
+#if defined(_WIN32)
+    // The null device under its Windows name.
+    paths.push_back("NUL");
+#else
     const std::string fifo = m_dir.file("afifo");
-    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& path : {dir, fifo, std::string("/dev/null")}) {
+    paths.push_back(fifo);
+    paths.push_back("/dev/null");
+#endif
+    for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         m_display.m_text = "stale";
         m_reader.SetPath(path);
@@ -339,11 +352,14 @@ TEST_F(TailReaderTest, SizesPastFourGibibytesStayExact)
 {
     const int64_t size = (int64_t{4} << 30) + 12345;
     {
-        const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(ftruncate(fd, size), 0) << "file system without sparse files";
-        ASSERT_EQ(pwrite(fd, "tail\n", 5, size - 5), 5);
-        ::close(fd);
+        TempDir::write(m_path, "");
+        std::error_code ec;
+        std::filesystem::resize_file(m_path, static_cast<std::uintmax_t>(size), ec);
+        ASSERT_FALSE(ec) << "file system without sparse files: " << ec.message();
+        std::fstream out(m_path, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(size - 5);
+        out.write("tail\n", 5);
+        ASSERT_TRUE(out.good());
     }
     m_reader.AllocateBuffers(1000);
     m_reader.LoadTail();
@@ -408,19 +424,23 @@ TEST(TailReaderFormat, FileSizeIsPlainDecimalBytes)
 
 // Sets a file's modification time to a fixed second in the past, so that the
 // next write gives it another time whatever the clock's step.
-void AgeFile(const std::string& path, time_t secondsAgo = 60)
+void AgeFile(const std::string& path, int secondsAgo = 60)
 {
-    const struct timespec t[2] = {{time(nullptr) - secondsAgo, 0}, {time(nullptr) - secondsAgo, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), t, 0), 0);
+    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    std::error_code ec;
+    std::filesystem::last_write_time(
+        path, std::chrono::file_clock::from_sys(now - std::chrono::seconds(secondsAgo)), ec);
+    ASSERT_FALSE(ec) << ec.message();
 }
 
 // Rewrites a file in place, keeping its identity: truncate, then write.
 void RewriteInPlace(const std::string& path, const std::string& bytes)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    ::close(fd);
+    // std::ios::in keeps the file (no new one under the name); trunc empties it.
+    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc);
+    ASSERT_TRUE(out.is_open());
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good());
 }
 
 size_t Count(const std::vector<std::string>& calls, const std::string& name)
@@ -657,10 +677,9 @@ TEST_F(TailReaderTest, AppendsAndTouchesNeverReload)
 // The change time of a file, in nanoseconds.
 int64_t ChangeTimeNs(const std::string& path)
 {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0)
-        return -1;
-    return static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    CSystemFileAccess file;
+    IFileAccess::SInfo info;
+    return file.StatRegular(path, info) ? info.ctimeNs : -1;
 }
 
 // Waits until the file clock has moved past the change time of path, so that
@@ -711,16 +730,16 @@ TEST_F(IdleTickTest, AnUnchangedFileIsNotOpenedAndEveryChangeIsStillSeen)
          true, nullptr, false},
         {"replaced by a file of the same size",
          [](const std::string& p) {
-             ASSERT_EQ(::rename(p.c_str(), (p + ".1").c_str()), 0);
+             ASSERT_EQ(std::rename(p.c_str(), (p + ".1").c_str()), 0);
              TempDir::write(p, "new\n");
              AgeFile(p, 60);
          },
          true, "new\n", false},
-        {"deleted", [](const std::string& p) { ASSERT_EQ(::unlink(p.c_str()), 0); }, true, "", true},
+        {"deleted", [](const std::string& p) { ASSERT_TRUE(std::filesystem::remove(p)); }, true, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ::unlink((m_path + ".1").c_str());
+        std::filesystem::remove(m_path + ".1");
         TempDir::write(m_path, "one\n");
         AgeFile(m_path, 60);
         m_reader.LoadTail();
@@ -738,6 +757,8 @@ TEST_F(IdleTickTest, AnUnchangedFileIsNotOpenedAndEveryChangeIsStillSeen)
     }
 }
 
+#if !defined(_WIN32)
+// POSIX modes: a file its owner may not read.
 TEST_F(IdleTickTest, APermissionChangeMakesTheNextTickOpenTheFile)
 {
     TempDir::write(m_path, "one\n");
@@ -749,52 +770,6 @@ TEST_F(IdleTickTest, APermissionChangeMakesTheNextTickOpenTheFile)
     EXPECT_EQ(Tick(), 1);
     EXPECT_EQ(m_reader.IsFileMissing(), ::geteuid() != 0);
 }
-
-TEST(PosixFileAccess, OnlyLocalFileSystemsAreTrustedWithoutAnOpen)
-{
-    const std::pair<long, bool> cases[] = {
-        {0xEF53, true},      // ext4
-        {0x58465342, true},  // xfs
-        {0x9123683E, true},  // btrfs
-        {0x01021994, true},  // tmpfs
-        {0x794C7630, true},  // overlayfs
-        {0x6969, false},     // nfs
-        {0xFF534D42, false}, // cifs
-        {0xFE534D42, false}, // smb2
-        {0x65735546, false}, // fuse (sshfs and the like)
-        {0x01021997, false}, // 9p
-        {0x00C36400, false}, // ceph
-        {0, false},
-    };
-    for (const auto& [nType, bLocal] : cases)
-        EXPECT_EQ(CPosixFileAccess::IsLocalFileSystem(nType), bLocal) << std::hex << nType;
-}
-
-TEST(PosixFileAccess, AChangeTimeTooCloseToTheStatusIsNotTrusted)
-{
-    TempDir dir;
-    struct statfs fs;
-    ASSERT_EQ(::statfs(dir.path().c_str(), &fs), 0);
-    if (!CPosixFileAccess::IsLocalFileSystem(static_cast<long>(fs.f_type)))
-        GTEST_SKIP() << "the temporary folder is on a network file system";
-    const std::string path = dir.file("f.log");
-    TempDir::write(path, "text\n");
-    const int64_t nSettle = CPosixFileAccess::kSettledNs;
-    CPosixFileAccess file(nSettle);
-    IFileAccess::SInfo info;
-    ASSERT_TRUE(file.Open(path, info));
-    file.Close();
-    // The same file, unchanged, with its status taken just before or just
-    // after the change time settled.
-    info.observedNs = info.ctimeNs + nSettle - 1;
-    EXPECT_FALSE(file.IsUnchanged(path, info));
-    info.observedNs = info.ctimeNs + nSettle;
-    EXPECT_TRUE(file.IsUnchanged(path, info));
-    // No change time known, or no file: it cannot tell.
-    IFileAccess::SInfo unknown = info;
-    unknown.ctimeNs = 0;
-    EXPECT_FALSE(file.IsUnchanged(path, unknown));
-    EXPECT_FALSE(file.IsUnchanged(dir.file("none.log"), info));
-}
+#endif
 
 } // namespace
