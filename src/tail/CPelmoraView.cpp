@@ -180,6 +180,14 @@ void CPelmoraView::OnInitialUpdate()
                 .toStdString());
     });
 
+    // Reading away from the end is said where the user looks for the
+    // window's state; Stop is another matter and says nothing here.
+    connect(&m_wndLog, &CLogEditCtrl::followingChanged, this, [this](bool bFollowing) {
+        m_hostProxy.ShowStatusMessage(bFollowing ? std::string("끝을 다시 따라갑니다.")
+                                                 : std::string(kFollowPausedNote));
+        NoteTabChanges();
+    });
+
     m_reader.AllocateBuffers(setup.nBufferSize);
     m_bRunning = true;
 
@@ -246,6 +254,8 @@ QString CPelmoraView::GetTabNote() const
     default:
         break;
     }
+    if (m_bDisplayCreated && !m_wndLog.IsFollowing())
+        strNote += QStringLiteral(" — ") + QString::fromUtf8(kFollowPausedNote);
     return strNote;
 }
 
@@ -343,7 +353,8 @@ void CPelmoraView::SetUnseenText(bool bUnseen)
 void CPelmoraView::NoteTabChanges()
 {
     const CFileEncoding& encoding = m_reader.GetEncoding();
-    const STabState state{m_bUnseenText, encoding.GetChoice(), encoding.GetEffective(), GetInputState()};
+    const STabState state{m_bUnseenText, encoding.GetChoice(), encoding.GetEffective(), GetInputState(),
+                          m_bDisplayCreated && !m_wndLog.IsFollowing()};
     if (state == m_tabState)
         return;
     m_tabState = state;

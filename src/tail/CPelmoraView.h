@@ -80,10 +80,15 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     // The document's answer to WM_GETINPUTSTATE: kInputRunning or
     // kInputEnded for standard input, 0 for a file.
     int GetInputState() const;
-    // The tab tooltip's note: the encoding, and for standard input whether it
-    // still comes (" — 입력 받는 중") or has ended (" — 입력 끝남").
+    // The tab tooltip's note: the encoding, for standard input whether it
+    // still comes (" — 입력 받는 중") or has ended (" — 입력 끝남"), and
+    // while the user reads away from the end, that the view does not follow
+    // it (kFollowPausedNote).
     QString GetTabNote() const;
     int GetFontSize() const { return m_nFontSize; }
+    // Said in the message pane and the tab's tooltip while the user reads
+    // away from the end.
+    static constexpr const char* kFollowPausedNote = "따라가기 멈춤 — 끝으로 가면 다시 따라감";
 
     bool PreTranslateMessage(QKeyEvent* pEvent) override;
 
@@ -156,6 +161,7 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
         ESourceEncoding eChoice = ESourceEncoding::Cp949;
         ESourceEncoding eEffective = ESourceEncoding::Cp949;
         int nInputState = 0;
+        bool bFollowPaused = false;
         bool operator==(const STabState&) const = default;
     };
     STabState m_tabState;

@@ -416,3 +416,64 @@ TEST_F(ViewFixture, AViewKeepsWithinItsTextBoundAndSaysWhenItDropsLines)
     ASSERT_FALSE(host.m_messages.empty());
     EXPECT_EQ(host.m_messages.back(), "표시 한도 1 MB를 넘어 앞부분의 오래된 줄을 지웠습니다.");
 }
+
+TEST_F(ViewFixture, ReadingAwayFromTheEndIsSaidInTheMessagePaneAndTheTabsTooltip)
+{
+    std::string text;
+    for (int i = 0; i < 400; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    TempDir::write(logPath, text);
+    Open();
+    CLogEditCtrl& ctrl = view->GetLogCtrl();
+    const auto tabTip = [this] {
+        CMessageEvent query(WM_GETTABTIP);
+        QCoreApplication::sendEvent(view, &query);
+        return query.m_strResult;
+    };
+    // What the tab strip is told: WM_TABINFOCHANGED, posted to the window.
+    struct STabNotes : QObject {
+        int nCount = 0;
+        bool eventFilter(QObject*, QEvent* pEvent) override
+        {
+            if (pEvent->type() == static_cast<QEvent::Type>(WM_TABINFOCHANGED))
+                ++nCount;
+            return false;
+        }
+    } notes;
+    harness.child->installEventFilter(&notes);
+    QCoreApplication::processEvents();
+    const QString followingTip = tabTip();
+    const QString paused = QString::fromUtf8(CPelmoraView::kFollowPausedNote);
+    EXPECT_EQ(paused, QStringLiteral("따라가기 멈춤 — 끝으로 가면 다시 따라감"));
+    EXPECT_FALSE(followingTip.contains(paused));
+    notes.nCount = 0;
+
+    QTest::keyClick(&ctrl, Qt::Key_PageUp);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(host.m_messages.empty());
+    EXPECT_EQ(host.m_messages.back(), paused.toStdString());
+    EXPECT_EQ(tabTip(), followingTip + QStringLiteral(" — ") + paused);
+    EXPECT_EQ(notes.nCount, 1);
+
+    // Lines keep coming in; the screen and a selection stay put.
+    ctrl.SendScintilla(QsciScintillaBase::SCI_SETSEL, 12ul, 30l);
+    const long top = ctrl.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    TempDir::append(logPath, "line 400\nline 401\n");
+    view->PollTail();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Shown(), text + "line 400\nline 401\n");
+    EXPECT_EQ(ctrl.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), top);
+    EXPECT_EQ(ctrl.GetSelectedText(), text.substr(12, 18));
+    EXPECT_EQ(tabTip(), followingTip + QStringLiteral(" — ") + paused);
+    // Stop and start are another matter and leave the note as it is.
+    view->OnCmdMsg(ID_TAIL_STOP, nullptr);
+    view->OnCmdMsg(ID_TAIL_START, nullptr);
+    EXPECT_EQ(tabTip(), followingTip + QStringLiteral(" — ") + paused);
+
+    QTest::keyClick(&ctrl, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.m_messages.back(), "끝을 다시 따라갑니다.");
+    EXPECT_EQ(tabTip(), followingTip);
+    EXPECT_EQ(notes.nCount, 2);
+    harness.child->removeEventFilter(&notes);
+}
