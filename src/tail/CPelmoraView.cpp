@@ -173,6 +173,7 @@ void CPelmoraView::OnInitialUpdate()
     // oldest lines go, and the status bar says so.
     m_nTextBoundMb = setup.nTextBoundMb;
     m_wndLog.SetTextBound(static_cast<std::size_t>(m_nTextBoundMb) << 20);
+    m_reader.SetTextBound(static_cast<int64_t>(m_nTextBoundMb) << 20);
     connect(&m_wndLog, &CLogEditCtrl::textStartDropped, this, [this](long long) {
         m_hostProxy.ShowStatusMessage(
             QStringLiteral("표시 한도 %1 MB를 넘어 앞부분의 오래된 줄을 지웠습니다.")
@@ -251,16 +252,39 @@ QString CPelmoraView::GetTabNote() const
 
 void CPelmoraView::LoadTail()
 {
-    if (m_bDisplayCreated)
+    if (m_bDisplayCreated) {
         m_reader.LoadTail();
+        // A stream shown from its start may hold more than the first read:
+        // the rest follows at once, not a poll interval later.
+        if (m_bRunning && m_reader.GetReadPos() < m_reader.GetFileSize())
+            ScheduleSlice();
+    }
     NoteTabChanges();
 }
 
 void CPelmoraView::PollTail()
 {
-    if (m_bDisplayCreated)
-        m_reader.PollTail();
+    if (m_bDisplayCreated && m_reader.PollTail())
+        ScheduleSlice();
     NoteTabChanges();
+}
+
+void CPelmoraView::ScheduleSlice()
+{
+    if (m_bSlicePending)
+        return;
+    m_bSlicePending = true;
+    // Posted, so that input, painting and the other windows' slices (posted
+    // the same way) come first: busy windows take turns, and none waits for
+    // another's whole catch-up. A view that is gone takes its post with it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_bSlicePending = false;
+            if (m_bRunning)
+                PollTail();
+        },
+        Qt::QueuedConnection);
 }
 
 void CPelmoraView::ReportFileSize()
@@ -272,6 +296,9 @@ void CPelmoraView::ReportFileSize()
 void CPelmoraView::OnTimer(int nIDEvent)
 {
     if (nIDEvent != ID_TIMER_POLL)
+        return;
+    // A catch-up under way reads on with its next slice anyway.
+    if (m_bSlicePending)
         return;
     if (m_reader.IsFileMissing())
         LoadTail();

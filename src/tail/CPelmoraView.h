@@ -36,9 +36,12 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
 
     void OnInitialUpdate() override;
 
-    // The full load and the incremental read (tick).
+    // The full load and the incremental read (a poll, or the next slice of
+    // one that had more to read than one slice takes).
     void LoadTail();
     void PollTail();
+    // True while the next slice of a catch-up waits for the event loop.
+    bool IsCatchingUp() const { return m_bSlicePending; }
     void ReportFileSize();
 
     // The settings command: runs the dialog and applies what it returns.
@@ -123,6 +126,8 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     ITailHost* Host() const { return m_pHost; }
     CProfileStore* Profile() const { return m_pProfile; }
     void OnTimer(int nIDEvent);
+    // Posts the next slice of a poll that stopped short of its end.
+    void ScheduleSlice();
     void OnTailStart();
     void OnTailStop();
     void OnEditCopy();
@@ -150,6 +155,7 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     CDisplayAppendTap m_displayTap{m_wndLog, [this] { OnShownAppend(); }};
     CTailReader m_reader{m_hostProxy, m_displayTap, m_fileAccess};
     bool m_bUnseenText = false;
+    bool m_bSlicePending = false;
     // What the tab strip was last told about.
     struct STabState {
         bool bMarked = false;

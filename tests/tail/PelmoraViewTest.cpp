@@ -416,3 +416,37 @@ TEST_F(ViewFixture, AViewKeepsWithinItsTextBoundAndSaysWhenItDropsLines)
     ASSERT_FALSE(host.m_messages.empty());
     EXPECT_EQ(host.m_messages.back(), "표시 한도 1 MB를 넘어 앞부분의 오래된 줄을 지웠습니다.");
 }
+
+TEST_F(ViewFixture, ACatchUpGoesOnBetweenEventsUntilStoppedAndOnFromThereWhenStarted)
+{
+    TempDir::write(logPath, "start\n");
+    Open();
+    // Far more than one slice takes.
+    std::string backlog;
+    for (int i = 0; backlog.size() < (std::size_t{6} << 20); ++i)
+        backlog += "line " + std::to_string(i) + " of a busy writer, with some words after it\n";
+    TempDir::append(logPath, backlog);
+    const std::string all = "start\n" + backlog;
+
+    view->PollTail();
+    ASSERT_TRUE(view->IsCatchingUp());
+    const std::size_t nFirst = Shown().size();
+    EXPECT_GT(nFirst, 6u);
+    EXPECT_LT(nFirst, all.size());
+    // The slices go on from the event loop, without a timer tick.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Shown().size() > nFirst; }, 5000));
+    view->OnCmdMsg(ID_TAIL_STOP, nullptr);
+    QCoreApplication::processEvents();
+    const std::string stopped = Shown();
+    EXPECT_EQ(stopped, all.substr(0, stopped.size()));
+    EXPECT_FALSE(view->IsCatchingUp());
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(Shown(), stopped) << "a stopped view reads nothing";
+
+    // Started again, the next poll goes on from where the slices stopped.
+    view->OnCmdMsg(ID_TAIL_START, nullptr);
+    view->PollTail();
+    EXPECT_TRUE(WaitShown(all, 20000));
+    EXPECT_FALSE(view->IsCatchingUp());
+}
