@@ -34,6 +34,7 @@ void CTailReader::SetPath(std::string path)
 bool CTailReader::RescanFamily()
 {
     m_nScannedMs = m_clock();
+    m_bRescanDue = false;
     std::string newest = m_family->FindNewest(m_file);
     if (newest == m_strFollowed)
         return false;
@@ -207,7 +208,8 @@ void CTailReader::LoadFollowed()
 bool CTailReader::PollTail()
 {
     // The family is looked at every few seconds, not on every tick.
-    if (m_family && m_pReadBuf && m_clock() - m_nScannedMs >= CFileFamily::kRescanMs && RescanFamily()) {
+    if (m_family && m_pReadBuf && (m_bRescanDue || m_clock() - m_nScannedMs >= CFileFamily::kRescanMs) &&
+        RescanFamily()) {
         LoadFollowed();
         return false;
     }

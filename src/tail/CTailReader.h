@@ -50,6 +50,9 @@ class CTailReader {
     // Milliseconds of a steady clock; the family's looks are timed by it.
     using Clock = std::function<int64_t()>;
     void SetClock(Clock clock) { m_clock = std::move(clock); }
+    // The family is looked at on the next poll, not only when its next look
+    // is due (something told that a name in its folder came or went).
+    void RescanSoon() { m_bRescanDue = true; }
     // Called when the file read now changes (another member of the family
     // became the newest, or none is left), before it is loaded.
     void SetFollowedChanged(std::function<void()> fn) { m_fnFollowedChanged = std::move(fn); }
@@ -174,6 +177,7 @@ class CTailReader {
     std::optional<CFileFamily> m_family;
     Clock m_clock;
     int64_t m_nScannedMs = 0;
+    bool m_bRescanDue = false;
     std::function<void()> m_fnFollowedChanged;
     CFileEncoding m_encoding;
     // What was last handed to the display, as UTF-8; kept for its capacity.

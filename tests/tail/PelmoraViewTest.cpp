@@ -450,3 +450,101 @@ TEST_F(ViewFixture, ACatchUpGoesOnBetweenEventsUntilStoppedAndOnFromThereWhenSta
     EXPECT_TRUE(WaitShown(all, 20000));
     EXPECT_FALSE(view->IsCatchingUp());
 }
+
+namespace {
+
+// The system's notifications as a view can meet them where they cannot
+// serve: refused (a network file system, the limit on watches reached), or
+// accepted and then never sent.
+class CSimulatedWatch : public IFileWatch {
+  public:
+    explicit CSimulatedWatch(bool bAccept) : m_bAccept(bAccept) {}
+    bool Watch(const std::string&, bool) override { return m_bWatching = m_bAccept; }
+    void Unwatch() override { m_bWatching = false; }
+    bool IsWatching() const override { return m_bWatching; }
+    int Handle() const override { return -1; }
+    unsigned TakeChanges() override { return kNone; }
+
+  private:
+    bool m_bAccept;
+    bool m_bWatching = false;
+};
+
+// Notifications serve a local file system only.
+bool TempFolderIsLocal(const TempDir& dir)
+{
+    return CFileWatch().Watch(dir.file("app.log"), false);
+}
+
+QString TabTip(CPelmoraView* view)
+{
+    CMessageEvent query(WM_GETTABTIP);
+    QCoreApplication::sendEvent(view, &query);
+    return query.m_strResult;
+}
+
+} // namespace
+
+TEST_F(ViewFixture, AWriteShowsWhenTheSystemTellsOfItNotAtTheNextInterval)
+{
+    if (!TempFolderIsLocal(dir))
+        GTEST_SKIP() << "the temporary folder is on a network file system";
+    profile->WriteInt("SETUP", "INTERVAL", 10000);
+    TempDir::write(logPath, "one\n");
+    Open();
+    ASSERT_TRUE(view->IsWatchingChanges());
+    EXPECT_EQ(view->GetPollPeriod(), 10000);
+    // The timer only catches what no notification tells.
+    EXPECT_EQ(view->GetTimerPeriod(), 10000 * CPelmoraView::kWatchedPeriodFactor);
+    EXPECT_EQ(TabTip(view), view->GetEncodingText() + QStringLiteral(" — 변경 알림으로 바로 따라감"));
+
+    // Well before the interval, and again for a second write.
+    TempDir::append(logPath, "two\n");
+    EXPECT_TRUE(WaitShown("one\ntwo\n", 5000));
+    TempDir::append(logPath, "three\n");
+    EXPECT_TRUE(WaitShown("one\ntwo\nthree\n", 5000));
+    // Stopped, it neither watches nor polls; started, it watches again.
+    view->OnCmdMsg(ID_TAIL_STOP, nullptr);
+    EXPECT_FALSE(view->IsWatchingChanges());
+    EXPECT_EQ(view->GetTimerPeriod(), -1);
+    EXPECT_EQ(TabTip(view), view->GetEncodingText());
+    view->OnCmdMsg(ID_TAIL_START, nullptr);
+    EXPECT_TRUE(view->IsWatchingChanges());
+    EXPECT_EQ(view->GetWatchNote(), QStringLiteral("변경 알림으로 바로 따라감"));
+    TempDir::append(logPath, "four\n");
+    EXPECT_TRUE(WaitShown("one\ntwo\nthree\nfour\n", 5000));
+}
+
+TEST_F(ViewFixture, WhereNoNotificationComesTheTimerPollCatchesTheWrite)
+{
+    struct Case {
+        const char* name;
+        bool bAccept;
+        int nTimerPeriod;
+        const char* tipEnd;
+    };
+    const Case cases[] = {
+        // The timer polls on the interval, exactly as before.
+        {"notifications refused", false, 500, " — 0.5초마다 확인"},
+        // Accepted, then lost: the slower timer still sees the write.
+        {"a notification lost", true, 500 * CPelmoraView::kWatchedPeriodFactor,
+         " — 변경 알림으로 바로 따라감"},
+    };
+    profile->WriteInt("SETUP", "INTERVAL", 500);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir::write(logPath, "one\n");
+        doc.SetPathName(QString::fromStdString(logPath));
+        CPelmoraView* v = harness.Attach(doc, &host, profile.get());
+        v->SetFileWatch(std::make_unique<CSimulatedWatch>(c.bAccept));
+        v->OnInitialUpdate();
+        view = v;
+        EXPECT_EQ(view->IsWatchingChanges(), c.bAccept);
+        EXPECT_EQ(view->GetPollPeriod(), 500);
+        EXPECT_EQ(view->GetTimerPeriod(), c.nTimerPeriod);
+        EXPECT_TRUE(TabTip(view).endsWith(QString::fromUtf8(c.tipEnd))) << TabTip(view).toStdString();
+        TempDir::append(logPath, "two\n");
+        EXPECT_TRUE(WaitShown("one\ntwo\n", c.nTimerPeriod + 10000));
+        harness.Close();
+    }
+}
