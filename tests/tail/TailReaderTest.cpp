@@ -35,6 +35,9 @@ class TailReaderTest : public testing::Test {
     {
         m_reader.SetPath(m_path);
         m_reader.AllocateBuffers(50000);
+        // A clock that stands still: no slice ends by its time however slow
+        // the machine, only by its bytes (SlicedReaderTest moves it).
+        m_reader.SetClock([] { return int64_t{0}; });
     }
 
     // What the view does on each poll tick.
