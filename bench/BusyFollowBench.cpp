@@ -10,11 +10,12 @@
 // followed (the writer thread's own CPU left out), and the longest stretch
 // the event loop was blocked (the largest gap between two runs of a 1 ms
 // timer, less its period; and the most CPU the GUI thread spent between two
-// runs, which leaves out the time a loaded machine gave it no CPU at all). Beside them, as the baseline of the same run: the
-// CPU per MB of reading the same file with bare reads of the read length.
-// The highest rate whose lag stays within one poll interval is the view's
-// sustained rate. Then single lines written to an idle followed file, the
-// time until the view has read each (median and 95th percentile).
+// runs, which leaves out the time a loaded machine gave it no CPU at all).
+// Beside them, as the baseline of the same run: the CPU per MB of reading the
+// same file with bare reads of the read length. The highest rate whose lag
+// stays within one poll interval is the view's sustained rate. Then single
+// lines written to an idle followed file, the time until the view has read
+// each (median and 95th percentile).
 //   bench_busy_follow [SECONDS_PER_RATE [RATES_MB...]]   (5; 1 5 20 50)
 // Prints figures; asserts nothing.
 
@@ -227,10 +228,11 @@ SRun RunRate(const std::filesystem::path& work, const std::string& pool, EKind e
     writer.join();
     const double dCpu = CpuSeconds(RUSAGE_SELF) - dCpu0 - dWriterCpu;
     if (tShown.time_since_epoch().count() == 0)
-        std::printf("  (gave up: read %lld of %lld bytes, catching up: %d, watching %d, timer %d, running %d)\n",
-                    static_cast<long long>(pView->GetReader().GetReadPos()), static_cast<long long>(nWritten.load()),
-                    pView->IsCatchingUp() ? 1 : 0, pView->IsWatchingChanges() ? 1 : 0, pView->GetTimerPeriod(),
-                    pView->IsRunning() ? 1 : 0);
+        std::printf(
+            "  (gave up: read %lld of %lld bytes, catching up: %d, watching %d, timer %d, running %d)\n",
+            static_cast<long long>(pView->GetReader().GetReadPos()), static_cast<long long>(nWritten.load()),
+            pView->IsCatchingUp() ? 1 : 0, pView->IsWatchingChanges() ? 1 : 0, pView->GetTimerPeriod(),
+            pView->IsRunning() ? 1 : 0);
     run.dMb = static_cast<double>(nWritten) / 1048576;
     run.dLagS = tShown.time_since_epoch().count() == 0
                     ? -1
@@ -305,8 +307,8 @@ int main(int argc, char** argv)
             const SRun r = RunRate(work, pool, eKind, dRate, dSeconds, argc, argv);
             if (dBare == 0)
                 dBare = BareReadCpuPerMb((work / "busy.log").string());
-            std::printf("  %-36s %6.0f %7.1f %7.2f %9.4f %11.1f %11.1f\n", KindName(eKind), dRate, r.dMb, r.dLagS,
-                        r.dCpuPerMb, r.dBlockedMs, r.dBusyMs);
+            std::printf("  %-36s %6.0f %7.1f %7.2f %9.4f %11.1f %11.1f\n", KindName(eKind), dRate, r.dMb,
+                        r.dLagS, r.dCpuPerMb, r.dBlockedMs, r.dBusyMs);
             std::fflush(stdout);
             if (r.dLagS >= 0 && r.dLagS <= 1.5)
                 dSustained = dRate;
