@@ -30,7 +30,8 @@ double Linear(unsigned int nChannel)
 
 double Luminance(unsigned int nRgb)
 {
-    return 0.2126 * Linear((nRgb >> 16) & 0xFF) + 0.7152 * Linear((nRgb >> 8) & 0xFF) + 0.0722 * Linear(nRgb & 0xFF);
+    return 0.2126 * Linear((nRgb >> 16) & 0xFF) + 0.7152 * Linear((nRgb >> 8) & 0xFF) +
+           0.0722 * Linear(nRgb & 0xFF);
 }
 
 } // namespace

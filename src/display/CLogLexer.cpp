@@ -52,7 +52,8 @@ void CTextMatcher::FindAll(std::string_view line, std::vector<SMatchSpan>& spans
     if (m == 0 || m > line.size())
         return;
     if (m_bMatchCase) {
-        for (std::size_t at = line.find(m_strText); at != std::string_view::npos; at = line.find(m_strText, at + m))
+        for (std::size_t at = line.find(m_strText); at != std::string_view::npos;
+             at = line.find(m_strText, at + m))
             spans.push_back({at, at + m});
         return;
     }
@@ -74,8 +75,8 @@ void CTextMatcher::FindAll(std::string_view line, std::vector<SMatchSpan>& spans
     }
 }
 
-unsigned char CLogLexer::StyleLine(std::string_view line, std::string_view filter, std::span<const SRule> rules,
-                                   unsigned char* styles)
+unsigned char CLogLexer::StyleLine(std::string_view line, std::string_view filter,
+                                   std::span<const SRule> rules, unsigned char* styles)
 {
     const std::size_t n = line.size();
     if (n == 0)

@@ -25,7 +25,10 @@ class ILineMatcher {
 // case, or none a log writer relies on).
 class CTextMatcher : public ILineMatcher {
   public:
-    CTextMatcher(std::string strText, bool bMatchCase) : m_strText(std::move(strText)), m_bMatchCase(bMatchCase) {}
+    CTextMatcher(std::string strText, bool bMatchCase)
+        : m_strText(std::move(strText)), m_bMatchCase(bMatchCase)
+    {
+    }
     void FindAll(std::string_view line, std::vector<SMatchSpan>& spans) const override;
 
   private:
@@ -73,8 +76,8 @@ class CLogLexer {
     // Writes line.size() styles and returns the style of the line's end: the
     // line style of the whole-line rule that coloured it, or plain. Rules past
     // kMaxRules are ignored.
-    static unsigned char StyleLine(std::string_view line, std::string_view filter, std::span<const SRule> rules,
-                          unsigned char* styles);
+    static unsigned char StyleLine(std::string_view line, std::string_view filter,
+                                   std::span<const SRule> rules, unsigned char* styles);
     static std::vector<unsigned char> StyleLine(std::string_view line, std::string_view filter,
                                                 std::span<const SRule> rules);
 };

@@ -123,13 +123,16 @@ void CLogStyler::StyleVisibleText()
     const long lines = m_sci.SendScintilla(Sci::SCI_LINESONSCREEN);
     // A line not yet wrapped counts as one display line, so this reaches at
     // least as far down as the paint will.
-    const long firstLine = m_sci.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(first));
-    const long lastLine = std::min(
-        lineCount - 1, m_sci.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(first + lines + 1)));
+    const long firstLine =
+        m_sci.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(first));
+    const long lastLine =
+        std::min(lineCount - 1, m_sci.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE,
+                                                    static_cast<unsigned long>(first + lines + 1)));
     const long length = m_sci.SendScintilla(Sci::SCI_GETLENGTH);
     const SStyled now{firstLine, lastLine, m_nTextVersion, length, m_nLookVersion};
-    if (m_styled.nFirst == now.nFirst && m_styled.nLast == now.nLast && m_styled.nTextVersion == now.nTextVersion &&
-        m_styled.nLength == now.nLength && m_styled.nLookVersion == now.nLookVersion)
+    if (m_styled.nFirst == now.nFirst && m_styled.nLast == now.nLast &&
+        m_styled.nTextVersion == now.nTextVersion && m_styled.nLength == now.nLength &&
+        m_styled.nLookVersion == now.nLookVersion)
         return;
     StyleLines(firstLine, lastLine);
     m_styled = now;
@@ -172,12 +175,13 @@ void CLogStyler::StyleLines(long nFirstLine, long nLastLine)
         const std::string_view line = text.substr(lineStart, contentEnd - lineStart);
         // The line end takes the colour of a whole-line rule, so its filled
         // background runs on to the right edge.
-        const unsigned char eol = CLogLexer::StyleLine(line, m_strFilter, m_lexRules, m_styles.data() + lineStart);
+        const unsigned char eol =
+            CLogLexer::StyleLine(line, m_strFilter, m_lexRules, m_styles.data() + lineStart);
         std::fill(m_styles.begin() + static_cast<std::ptrdiff_t>(contentEnd),
                   m_styles.begin() + static_cast<std::ptrdiff_t>(next), eol);
         lineStart = next;
     }
     m_sci.SendScintilla(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(from), 0l);
-    m_sci.SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(n), static_cast<const char*>(
-                                                                                  static_cast<const void*>(m_styles.data())));
+    m_sci.SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(n),
+                        static_cast<const char*>(static_cast<const void*>(m_styles.data())));
 }

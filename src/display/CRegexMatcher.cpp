@@ -21,7 +21,11 @@ std::vector<std::size_t> Utf16ToByte(std::string_view line, qsizetype nUnits)
     std::size_t i = 0;
     while (i < line.size()) {
         const unsigned char c = p[i];
-        const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        const std::size_t len = c < 0x80           ? 1
+                                : (c >> 5) == 0x6  ? 2
+                                : (c >> 4) == 0xE  ? 3
+                                : (c >> 3) == 0x1E ? 4
+                                                   : 0;
         if (len == 0 || i + len > line.size())
             return {};
         map.push_back(i);

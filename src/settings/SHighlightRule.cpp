@@ -39,12 +39,13 @@ std::vector<SHighlightRule> CHighlightRules::Defaults()
     errors.bRegex = true;
     errors.bMatchCase = true;
     errors.bWholeLine = true;
-    errors.nText = 0xA00000;
-    errors.nBack = 0xFFE4E4;
+    // The background tells the level; the text stays black, so the filter's
+    // red stands out on these lines as on any other.
+    errors.nText = 0x000000;
+    errors.nBack = 0xFFD9D9;
     SHighlightRule warnings = errors;
     warnings.strPattern = "WARN|경고";
-    warnings.nText = 0x7A4A00;
-    warnings.nBack = 0xFFF3C4;
+    warnings.nBack = 0xFFF0B3;
     return {errors, warnings};
 }
 
@@ -58,7 +59,8 @@ std::vector<SHighlightRule> CHighlightRules::Load(const IProfile& profile)
     for (int i = 0; i < nCount; ++i) {
         SHighlightRule rule;
         const SEntryName pattern(i, Highlight::Pattern.pszEntry);
-        rule.strPattern = profile.ReadString(Highlight::kSection, pattern.strName, Highlight::Pattern.pszDefault);
+        rule.strPattern =
+            profile.ReadString(Highlight::kSection, pattern.strName, Highlight::Pattern.pszDefault);
         rule.bRegex = ReadField(profile, Highlight::Regex, i) != 0;
         rule.bMatchCase = ReadField(profile, Highlight::MatchCase, i) != 0;
         rule.bWholeLine = ReadField(profile, Highlight::WholeLine, i) != 0;

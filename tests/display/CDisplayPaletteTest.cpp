@@ -73,8 +73,8 @@ TEST(CDisplayPalette, DarkTurnsLightnessOverAndKeepsHue)
         unsigned int dark;
     };
     const Case cases[] = {
-        {0xFFFFFF, 0x000000}, {0x000000, 0xFFFFFF}, {0x808080, 0x7F7F7F},
-        {0xFF0000, 0xFF0000}, // full saturation at half lightness stays
+        {0xFFFFFF, 0x000000}, {0x000000, 0xFFFFFF},
+        {0x808080, 0x7F7F7F}, {0xFF0000, 0xFF0000}, // full saturation at half lightness stays
         {0xFFE4E4, 0x1B0000}, {0xA00000, 0xFF5F5F},
     };
     for (const Case& c : cases)

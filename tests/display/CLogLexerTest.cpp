@@ -38,7 +38,8 @@ std::string Render(const std::string& line, const std::vector<unsigned char>& st
     return out;
 }
 
-std::string Lex(const std::string& line, const std::string& filter, const std::vector<Lexer::SRule>& rules = {})
+std::string Lex(const std::string& line, const std::string& filter,
+                const std::vector<Lexer::SRule>& rules = {})
 {
     return Render(line, Lexer::StyleLine(line, filter, rules));
 }
@@ -65,8 +66,7 @@ TEST(CLogLexer, SevenLinesOfALogShowEveryFilterMatchAndNoCarriedState)
          "nnnn.nn.nn.nn.nn.nn..............FFFFF......FFFFF........"},
         {"2026-12-17 10:00:06 INFO #include-like line ERROR",
          "nnnn.nn.nn.nn.nn.nn.........................FFFFF"},
-        {"2026-12-17 10:00:07 INFO done */ ERROR end",
-         "nnnn.nn.nn.nn.nn.nn..............FFFFF...."},
+        {"2026-12-17 10:00:07 INFO done */ ERROR end", "nnnn.nn.nn.nn.nn.nn..............FFFFF...."},
     };
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < 7; ++i) {
@@ -125,11 +125,7 @@ TEST(CLogLexer, RulesColourLinesAndMatchesBeneathTheFilter)
     };
     const Case cases[] = {
         {"no rules: numbers and the filter", "ERROR 7 user42", {}, "", "......n......."},
-        {"a whole-line rule colours every byte, numbers too",
-         "ERROR 7 x",
-         {{&error, true}},
-         "",
-         "aaaaaaaaa"},
+        {"a whole-line rule colours every byte, numbers too", "ERROR 7 x", {{&error, true}}, "", "aaaaaaaaa"},
         {"the first whole-line rule that matches decides",
          "WARN then ERROR",
          {{&error, true}, {&warn, true}},
@@ -140,14 +136,27 @@ TEST(CLogLexer, RulesColourLinesAndMatchesBeneathTheFilter)
          {{&error, true}, {&warn, true}},
          "",
          "bbbbbbbbbbb"},
-        {"a match rule over a line rule", "ERROR by user42 now", {{&error, true}, {&user, false}}, "",
+        {"a match rule over a line rule",
+         "ERROR by user42 now",
+         {{&error, true}, {&user, false}},
+         "",
          "aaaaaaaaaBBBBBBaaaa"},
-        {"overlapping match rules: the earlier on top", "user42", {{&id, false}, {&user, false}}, "", "BBBBAA"},
+        {"overlapping match rules: the earlier on top",
+         "user42",
+         {{&id, false}, {&user, false}},
+         "",
+         "BBBBAA"},
         {"overlapping match rules the other way", "user42", {{&user, false}, {&id, false}}, "", "AAAAAA"},
-        {"the filter on top of everything", "ERROR by user42", {{&error, true}, {&user, false}}, "r4",
+        {"the filter on top of everything",
+         "ERROR by user42",
+         {{&error, true}, {&user, false}},
+         "r4",
          "aaaaaaaaaBBBFFB"},
-        {"a rule that matches nowhere leaves the line as it was", "INFO 5", {{&error, true}, {&user, false}},
-         "", ".....n"},
+        {"a rule that matches nowhere leaves the line as it was",
+         "INFO 5",
+         {{&error, true}, {&user, false}},
+         "",
+         ".....n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -147,8 +147,10 @@ TEST_F(CStylerFixture, RulesAndTheDarkPaletteApplyToEveryStyle)
     EXPECT_EQ(Colour(Sci::SCI_STYLEGETFORE, CLogLexer::kNumber), Bgr(dark.nNumber));
     EXPECT_EQ(Colour(Sci::SCI_STYLEGETBACK, Sci::STYLE_LINENUMBER), Bgr(dark.nMarginBack));
     EXPECT_EQ(Send(Sci::SCI_GETCARETLINEBACK), Bgr(dark.nCaretLineBack));
-    EXPECT_EQ(Colour(Sci::SCI_STYLEGETBACK, CLogLexer::LineStyle(0)), Bgr(CDisplayPalette::ForDark(0xFFE4E4)));
-    EXPECT_EQ(Colour(Sci::SCI_STYLEGETFORE, CLogLexer::MatchStyle(1)), Bgr(CDisplayPalette::ForDark(0x7A4A00)));
+    EXPECT_EQ(Colour(Sci::SCI_STYLEGETBACK, CLogLexer::LineStyle(0)),
+              Bgr(CDisplayPalette::ForDark(0xFFE4E4)));
+    EXPECT_EQ(Colour(Sci::SCI_STYLEGETFORE, CLogLexer::MatchStyle(1)),
+              Bgr(CDisplayPalette::ForDark(0x7A4A00)));
     // The screen is dark: a corner of the text area has the dark background.
     const QImage screen = m_ctrl.viewport()->grab().toImage();
     EXPECT_EQ(screen.pixel(screen.width() - 2, screen.height() - 2) & 0xFFFFFF, dark.nBack);
