@@ -127,8 +127,9 @@ std::vector<SHighlightRule> TwentyRules()
     std::vector<SHighlightRule> rules;
     const char* texts[] = {"timeout", "refused", "worker-07", "status=500", "오류",
                            "DEBUG",   "retry",   "user=",     "/api/9",     "took 99"};
-    const char* regexes[] = {"took \\d{4,} ms", "status=5\\d\\d", "id=0*42\\b", "worker-(1|2)\\d", "\\bFATAL\\b",
-                             "연결\\s+실패",    "GET /api/\\d+7", "\\[WARN\\s*\\]",  "12:5\\d:\\d\\d",  "(?i)panic"};
+    const char* regexes[] = {"took \\d{4,} ms", "status=5\\d\\d", "id=0*42\\b",     "worker-(1|2)\\d",
+                             "\\bFATAL\\b",     "연결\\s+실패",   "GET /api/\\d+7", "\\[WARN\\s*\\]",
+                             "12:5\\d:\\d\\d",  "(?i)panic"};
     for (int i = 0; i < 10; ++i) {
         SHighlightRule text;
         text.strPattern = texts[i];
@@ -164,7 +165,8 @@ double LexerSecondsPerMB(const std::string& text, const std::vector<SHighlightRu
             size_t end = text.find('\n', at);
             if (end == std::string::npos)
                 end = text.size();
-            CLogLexer::StyleLine(std::string_view(text).substr(at, end - at), "ERROR", lexRules, styles.data() + at);
+            CLogLexer::StyleLine(std::string_view(text).substr(at, end - at), "ERROR", lexRules,
+                                 styles.data() + at);
             at = end + 1;
         }
         best = std::min(best, sw.Seconds());
@@ -186,10 +188,12 @@ int main(int argc, char** argv)
     const double oldLexer = OldLexerSecondsPerMB(chunks);
     const double newNone = NewStylerSecondsPerMB(chunks, {});
     const double newTwenty = NewStylerSecondsPerMB(chunks, TwentyRules());
-    std::printf("  %-58s %9.3f ms/MB  1.000\n", "before: C-family lexer, every byte appended", oldLexer * 1e3);
-    std::printf("  %-58s %9.3f ms/MB  %.4f\n", "after: log lexer, the screen after each append", newNone * 1e3,
-                newNone / oldLexer);
-    std::printf("  %-58s %9.3f ms/MB  %.4f\n", "after, with twenty rules", newTwenty * 1e3, newTwenty / oldLexer);
+    std::printf("  %-58s %9.3f ms/MB  1.000\n", "before: C-family lexer, every byte appended",
+                oldLexer * 1e3);
+    std::printf("  %-58s %9.3f ms/MB  %.4f\n", "after: log lexer, the screen after each append",
+                newNone * 1e3, newNone / oldLexer);
+    std::printf("  %-58s %9.3f ms/MB  %.4f\n", "after, with twenty rules", newTwenty * 1e3,
+                newTwenty / oldLexer);
 
     std::string text;
     for (const auto& c : chunks)

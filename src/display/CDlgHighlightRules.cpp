@@ -41,7 +41,8 @@ QString RuleText(const SHighlightRule& rule)
 } // namespace
 
 CDlgHighlightRules::CDlgHighlightRules(QWidget* pParent)
-    : QDialog(pParent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(pParent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("강조 규칙"));
     setAccessibleName(QStringLiteral("강조 규칙"));
@@ -197,8 +198,9 @@ QString CDlgHighlightRules::Problem(const SHighlightRule& rule)
     // The offset counts the characters before the fault: one past the last
     // is the end of the expression (a group never closed, say).
     const qsizetype length = QString::fromStdString(rule.strPattern).size();
-    const QString where = matcher.ErrorOffset() < length ? QStringLiteral("%1번째 글자").arg(matcher.ErrorOffset() + 1)
-                                                         : QStringLiteral("식의 끝");
+    const QString where = matcher.ErrorOffset() < length
+                              ? QStringLiteral("%1번째 글자").arg(matcher.ErrorOffset() + 1)
+                              : QStringLiteral("식의 끝");
     return QStringLiteral("정규식 오류: %1 (%2)").arg(matcher.ErrorText(), where);
 }
 
@@ -222,8 +224,8 @@ void CDlgHighlightRules::FillList()
 void CDlgHighlightRules::ShowRule(int nRow)
 {
     const bool valid = nRow >= 0 && nRow < static_cast<int>(m_rules.size());
-    for (QWidget* p : std::initializer_list<QWidget*>{m_pPattern, m_pRegex, m_pCase, m_pScope, m_pText, m_pBack,
-                                                      m_pRemove, m_pUp, m_pDown})
+    for (QWidget* p : std::initializer_list<QWidget*>{m_pPattern, m_pRegex, m_pCase, m_pScope, m_pText,
+                                                      m_pBack, m_pRemove, m_pUp, m_pDown})
         p->setEnabled(valid);
     if (!valid) {
         UpdateColourButtons();

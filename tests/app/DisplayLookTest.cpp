@@ -61,7 +61,8 @@ class DisplayLookFixture : public AppFixture {
     {
         display.show();
         (void)display.viewport()->grab();
-        return display.SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(std::string(kText).find("user42")));
+        return display.SendScintilla(Sci::SCI_GETSTYLEAT,
+                                     static_cast<unsigned long>(std::string(kText).find("user42")));
     }
     std::vector<long> StylesOfUser() const
     {
@@ -96,7 +97,8 @@ TEST_F(DisplayLookFixture, ARuleAddedInTheDialogShowsInEveryWindowIsStoredAndCom
         // the windows keep the last rules that worked.
         QTest::keyClicks(dlg.PatternEdit(), "(");
         EXPECT_FALSE(dlg.OkButton()->isEnabled());
-        EXPECT_TRUE(dlg.ErrorLabel()->text().contains(QStringLiteral("규칙 3"))) << dlg.ErrorLabel()->text().toStdString();
+        EXPECT_TRUE(dlg.ErrorLabel()->text().contains(QStringLiteral("규칙 3")))
+            << dlg.ErrorLabel()->text().toStdString();
         EXPECT_TRUE(dlg.ErrorLabel()->text().contains(QStringLiteral("(식의 끝)")))
             << dlg.ErrorLabel()->text().toStdString();
         EXPECT_EQ(dlg.ErrorLabel()->accessibleDescription(), dlg.ErrorLabel()->text());
@@ -131,9 +133,12 @@ TEST(CDlgHighlightRules, AProblemNamesTheFaultAndWhereItIs)
         const char* where; // empty: no problem
     };
     const Case cases[] = {
-        {"ok|*", true, "(4번째 글자)"},   {"오류|*x", true, "(4번째 글자)"}, {"a[", true, "(식의 끝)"},
+        {"ok|*", true, "(4번째 글자)"},
+        {"오류|*x", true, "(4번째 글자)"},
+        {"a[", true, "(식의 끝)"},
         {"(", false, ""}, // plain text: anything goes
-        {"", true, ""},   {"ERROR|WARN", true, ""},
+        {"", true, ""},
+        {"ERROR|WARN", true, ""},
     };
     for (const Case& c : cases) {
         SHighlightRule rule;
@@ -144,7 +149,8 @@ TEST(CDlgHighlightRules, AProblemNamesTheFaultAndWhereItIs)
             EXPECT_TRUE(problem.isEmpty()) << c.pattern << ": " << problem.toStdString();
         } else {
             EXPECT_TRUE(problem.startsWith(QStringLiteral("정규식 오류: "))) << problem.toStdString();
-            EXPECT_TRUE(problem.endsWith(QString::fromUtf8(c.where))) << c.pattern << ": " << problem.toStdString();
+            EXPECT_TRUE(problem.endsWith(QString::fromUtf8(c.where)))
+                << c.pattern << ": " << problem.toStdString();
         }
     }
 }
@@ -172,7 +178,8 @@ TEST_F(DisplayLookFixture, TheDarkSwitchTurnsEveryWindowAndIsStored)
     auto backs = [this] {
         std::vector<long> b;
         for (CLogEditCtrl* p : Displays())
-            b.push_back(p->SendScintilla(Sci::SCI_STYLEGETBACK, static_cast<unsigned long>(Sci::STYLE_DEFAULT)));
+            b.push_back(
+                p->SendScintilla(Sci::SCI_STYLEGETBACK, static_cast<unsigned long>(Sci::STYLE_DEFAULT)));
         return b;
     };
     auto checked = [this] {
@@ -183,7 +190,8 @@ TEST_F(DisplayLookFixture, TheDarkSwitchTurnsEveryWindowAndIsStored)
     };
     EXPECT_EQ(checked(), 0);
     Command(ID_DARK_DISPLAY);
-    const long darkBack = static_cast<long>(((dark.nBack & 0xFF) << 16) | (dark.nBack & 0xFF00) | (dark.nBack >> 16));
+    const long darkBack =
+        static_cast<long>(((dark.nBack & 0xFF) << 16) | (dark.nBack & 0xFF00) | (dark.nBack >> 16));
     EXPECT_EQ(backs(), (std::vector<long>{darkBack, darkBack}));
     EXPECT_EQ(checked(), 1);
     EXPECT_EQ(CProfileSchema::Display::Dark.Read(*Profile()), 1);
