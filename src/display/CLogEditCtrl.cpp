@@ -172,6 +172,7 @@ void CLogEditCtrl::SetFontName(const QString& strFaceName)
     SubstituteMissingFace(strFaceName);
     const QByteArray face = strFaceName.toUtf8();
     SendScintilla(SCI_STYLESETFONT, static_cast<uintptr_t>(STYLE_DEFAULT), face.constData());
+    m_styler.FollowDefaultFont();
 }
 
 void CLogEditCtrl::SetFontSize(int nPoints)
@@ -183,6 +184,7 @@ void CLogEditCtrl::SetFontSize(int nPoints)
     const long extra = std::max(1, (nPoints + 11) / 12);
     SendScintilla(SCI_SETEXTRAASCENT, static_cast<unsigned long>(extra));
     SendScintilla(SCI_SETEXTRADESCENT, static_cast<unsigned long>(extra));
+    m_styler.FollowDefaultFont();
 }
 
 std::string CLogEditCtrl::GetSelectedText()

@@ -100,6 +100,7 @@ void CLogStyler::ApplyColours()
         style(CLogLexer::LineStyle(static_cast<int>(i)), text, back, true);
         style(CLogLexer::MatchStyle(static_cast<int>(i)), text, back);
     }
+    FollowDefaultFont();
     m_sci.SendScintilla(Sci::SCI_SETCARETFORE, static_cast<unsigned long>(Bgr(pal.nText)));
     m_sci.SendScintilla(Sci::SCI_SETCARETLINEBACK, static_cast<unsigned long>(Bgr(pal.nCaretLineBack)));
     m_sci.SendScintilla(Sci::SCI_SETSELFORE, 1ul, Bgr(pal.nSelectionText));
@@ -108,6 +109,27 @@ void CLogStyler::ApplyColours()
     m_sci.SendScintilla(Sci::SCI_SETFOLDMARGINCOLOUR, 1ul, Bgr(pal.nMarginBack));
     m_sci.SendScintilla(Sci::SCI_SETFOLDMARGINHICOLOUR, 1ul, Bgr(pal.nMarginBack));
     m_sci.viewport()->update();
+}
+
+void CLogStyler::FollowDefaultFont()
+{
+    const auto def = static_cast<unsigned long>(Sci::STYLE_DEFAULT);
+    const long size = m_sci.SendScintilla(Sci::SCI_STYLEGETSIZE, def);
+    std::vector<char> face(static_cast<std::size_t>(
+                               m_sci.SendScintilla(Sci::SCI_STYLEGETFONT, def, static_cast<void*>(nullptr))) +
+                               1,
+                           '\0');
+    m_sci.SendScintilla(Sci::SCI_STYLEGETFONT, def, static_cast<void*>(face.data()));
+    std::vector<int> styles{CLogLexer::kPlain, CLogLexer::kNumber, CLogLexer::kFilter};
+    for (std::size_t i = 0; i < m_rules.size(); ++i) {
+        styles.push_back(CLogLexer::LineStyle(static_cast<int>(i)));
+        styles.push_back(CLogLexer::MatchStyle(static_cast<int>(i)));
+    }
+    for (int style : styles) {
+        m_sci.SendScintilla(Sci::SCI_STYLESETSIZE, static_cast<unsigned long>(style), size);
+        m_sci.SendScintilla(Sci::SCI_STYLESETFONT, static_cast<uintptr_t>(style),
+                            static_cast<const char*>(face.data()));
+    }
 }
 
 void CLogStyler::Restyle()

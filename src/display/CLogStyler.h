@@ -36,6 +36,11 @@ class CLogStyler {
     void SetDark(bool bDark);
     bool IsDark() const { return m_bDark; }
 
+    // The component gives a style the default style's face and size only
+    // when the style is first used; every style the lexer writes takes them
+    // again from here, after each change of the face or the size.
+    void FollowDefaultFont();
+
     // Styles the lines on screen unless they are styled as they stand.
     void StyleVisibleText();
     // The component asks for styles up to nPosition.

@@ -173,6 +173,14 @@ TEST_F(CStylerFixture, EveryFontSizeLeavesRoomBetweenLines)
         EXPECT_GE(below, 1) << size;
         EXPECT_GE(above + below, size / 6) << size;
     }
+    // Every style the lexer writes is drawn at the size, a rule's too.
+    SHighlightRule rule;
+    rule.strPattern = "x";
+    m_ctrl.SetHighlightRules({rule});
+    m_ctrl.SetFontSize(17);
+    for (int style : {int(CLogLexer::kPlain), int(CLogLexer::kNumber), int(CLogLexer::kFilter),
+                      int(CLogLexer::LineStyle(0)), int(CLogLexer::MatchStyle(0))})
+        EXPECT_EQ(Send(Sci::SCI_STYLEGETSIZE, style), 17) << style;
     // And the line is that much taller than without it.
     m_ctrl.SetText("한글 줄\n한글 줄\n");
     m_ctrl.SetFontSize(12);
