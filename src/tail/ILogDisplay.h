@@ -16,7 +16,7 @@ class ILogDisplay {
     virtual void AppendText(const char* text) = 0;
     virtual void GetSelectionRange(long& start, long& end) = 0;
     virtual void SetSelectionRange(long start, long end) = 0;
-    // Space-separated words shown in the highlight colour from the next
-    // styling on.
+    // The filter text, spaces and all (null: none): shown in the highlight
+    // colour wherever it occurs, from the next paint on.
     virtual void SetHighlightWords(const char* text) = 0;
 };
