@@ -34,10 +34,11 @@ bool CDisplayFinder::FindNext(const char* pszText)
                                        });
     if (found < 0)
         return false;
+    const CDisplayFollow::SMark before = m_ctrl.m_follow.Mark();
     m_ctrl.TakeFocus();
     m_ctrl.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(found));
     m_ctrl.SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(request.cpMinFound), request.cpMaxFound);
-    m_ctrl.m_unseen.WatchCaret();
+    m_ctrl.AfterJump(before);
     return true;
 }
 

@@ -6,6 +6,9 @@
 
 #include <QKeyEvent>
 #include <QRect>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdint>
@@ -14,9 +17,9 @@
 
 namespace {
 
-// Going to this line is how the display goes to the end: to the start of the
-// last line, or to line 100,000 when there are more.
-constexpr long kEndLine = 99999;
+// The line-number margin has room for at least this many digits, so a short
+// log's margin does not change width line by line.
+constexpr int kMinMarginDigits = 4;
 
 // A new display draws what a view with no settings would.
 constexpr const char* kDefaultFace = CProfileSchema::Setup::FontName.pszDefault;
@@ -29,6 +32,24 @@ constexpr const char* kDefaultFace = CProfileSchema::Setup::FontName.pszDefault;
 constexpr unsigned long kPositionCacheSize = 16384;
 constexpr int kDefaultSize = CProfileSchema::Setup::FontSize.nDefault;
 
+// Lifts the display's read-only state for one change of the program's own;
+// the component refuses every change to a read-only text, ours included.
+class CWritable {
+  public:
+    explicit CWritable(QsciScintillaBase& sci)
+        : m_sci(sci), m_bReadOnly(sci.SendScintilla(QsciScintillaBase::SCI_GETREADONLY) != 0)
+    {
+        m_sci.SendScintilla(QsciScintillaBase::SCI_SETREADONLY, 0ul);
+    }
+    ~CWritable() { m_sci.SendScintilla(QsciScintillaBase::SCI_SETREADONLY, m_bReadOnly ? 1ul : 0ul); }
+    CWritable(const CWritable&) = delete;
+    CWritable& operator=(const CWritable&) = delete;
+
+  private:
+    QsciScintillaBase& m_sci;
+    bool m_bReadOnly;
+};
+
 } // namespace
 
 CLogEditCtrl::CLogEditCtrl(QWidget* pParent) : QsciScintillaBase(pParent)
@@ -37,6 +58,27 @@ CLogEditCtrl::CLogEditCtrl(QWidget* pParent) : QsciScintillaBase(pParent)
     connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this,
             [this](int nPosition) { m_styler.OnStyleNeeded(nPosition); });
     m_bound.SetDropListener([this](long long nBytes) { emit textStartDropped(nBytes); });
+    m_follow.SetListener([this](bool bFollowing) { emit followingChanged(bFollowing); });
+    // The bar's actions are the user's (the wheel is turned into them too);
+    // the component's own scrolling only sets the value. The new value is
+    // applied after the action is announced.
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int) {
+        m_bUserScroll = true;
+        // An action that leaves the value as it was (the wheel at the
+        // bottom) announces no new value.
+        QTimer::singleShot(0, this, [this] {
+            if (m_bUserScroll) {
+                m_bUserScroll = false;
+                m_follow.AfterUserScroll();
+            }
+        });
+    });
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this](int) {
+        if (m_bUserScroll) {
+            m_bUserScroll = false;
+            m_follow.AfterUserScroll();
+        }
+    });
 }
 
 CLogEditCtrl::~CLogEditCtrl() = default;
@@ -49,15 +91,15 @@ bool CLogEditCtrl::Create(QWidget* pParentWnd, const QRect& rect, int nID)
     setGeometry(rect);
     m_nID = nID;
 
-    if (m_nMarginInit != 1) {
-        // Sized before any style is set, in the component's initial font:
-        // room for four digits.
-        const long w = SendScintilla(SCI_TEXTWIDTH, static_cast<uintptr_t>(STYLE_LINENUMBER), "9");
-        SendScintilla(SCI_SETMARGINWIDTHN, 0ul, w * 4 + 4);
-        m_nMarginInit = 1;
-    }
     SendScintilla(SCI_SETMARGINLEFT, 0ul, 4l);
     SetupStyles();
+    FitLineNumberMargin(true);
+    // A viewer shows what the file says: nothing typed, pasted, cut or
+    // dropped changes the text, and the program's own changes lift this for
+    // their length only. Nothing is ever undone either, so nothing is kept
+    // for it.
+    SendScintilla(SCI_SETREADONLY, 1ul);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0ul);
     SendScintilla(SCI_SETCODEPAGE, static_cast<unsigned long>(SC_CP_UTF8));
     SendScintilla(SCI_SETTABWIDTH, 4ul);
     SendScintilla(SCI_CALLTIPSETBACK, 0xE1FFFFul);
@@ -91,42 +133,92 @@ void CLogEditCtrl::SetText(const char* pszText)
 {
     if (pszText == nullptr)
         return;
-    // The followed file's text is no edit of the user's: recorded for undo,
-    // every byte ever shown would be kept a second time for as long as the
-    // view lives. The user's own typing stays undoable until the next reload.
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0ul);
     const std::string_view text(pszText);
     const std::size_t keep = m_bound.KeepFrom(text);
-    SendScintilla(SCI_SETTEXT, static_cast<uintptr_t>(0), pszText + keep);
+    {
+        const CWritable writable(*this);
+        SendScintilla(SCI_SETTEXT, static_cast<uintptr_t>(0), pszText + keep);
+    }
     m_styler.OnTextChanged();
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1ul);
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
     if (keep > 0)
         emit textStartDropped(static_cast<long long>(keep));
+    FitLineNumberMargin();
+    // Where the user was in the old text means nothing in the new one.
+    m_follow.Resume();
     GotoEndLine();
 }
 
 void CLogEditCtrl::AppendText(const char* pszText)
 {
     if (pszText != nullptr && *pszText != '\0') {
+        const CWritable writable(*this);
+        // The component keeps the screen's top by display lines; lines
+        // dropped above it would slide a reader's text up by as many.
+        const long linesBefore = SendScintilla(SCI_GETLINECOUNT);
+        const long first = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+        const long topLine = SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(first));
+        const long subLine =
+            first - SendScintilla(SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(topLine));
         const std::size_t skip = m_bound.MakeRoom(pszText);
-        // Not an undo step either (see SetText).
-        SendScintilla(SCI_SETUNDOCOLLECTION, 0ul);
+        const long dropped = linesBefore - SendScintilla(SCI_GETLINECOUNT);
+        if (dropped > 0 && !m_follow.IsFollowing()) {
+            const long keptTop = std::max(0l, topLine - dropped);
+            const long visible = SendScintilla(SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(keptTop));
+            SendScintilla(SCI_SETFIRSTVISIBLELINE,
+                          static_cast<unsigned long>(visible + (topLine >= dropped ? subLine : 0)));
+        }
         const std::string_view text(pszText + skip);
         SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
         m_styler.OnTextChanged();
-        SendScintilla(SCI_SETUNDOCOLLECTION, 1ul);
+        FitLineNumberMargin();
     }
     GotoEndLine();
 }
 
 void CLogEditCtrl::GotoEndLine()
 {
-    // This component clamps a line past the end to the end of the text, not
-    // to the start of the last line; clamp here so the last line's start is
-    // where the caret lands.
-    const long last = SendScintilla(SCI_GETLINECOUNT) - 1;
-    m_unseen.AfterAppend(std::min(kEndLine, last));
+    // A reader who moved away from the end keeps the screen and the caret
+    // where they are.
+    if (!m_follow.IsFollowing()) {
+        m_unseen.AfterAppendAway();
+        return;
+    }
+    // The start of the last line, however many lines there are.
+    m_unseen.AfterAppend(SendScintilla(SCI_GETLINECOUNT) - 1);
+}
+
+void CLogEditCtrl::AfterJump(const CDisplayFollow::SMark& before)
+{
+    m_follow.AfterUserMove(before);
+    m_unseen.WatchCaret();
+}
+
+void CLogEditCtrl::FitLineNumberMargin(bool bForce)
+{
+    int digits = 1;
+    for (long n = SendScintilla(SCI_GETLINECOUNT); n >= 10; n /= 10)
+        ++digits;
+    digits = std::max(digits, kMinMarginDigits);
+    if (digits == m_nMarginDigits && !bForce)
+        return;
+    m_nMarginDigits = digits;
+    // A run of as many of one digit as the largest number has, of the
+    // widest such run (a run is not always as wide as its characters one by
+    // one), so no number of as many digits comes out wider.
+    long width = 0;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        const std::string run(static_cast<std::size_t>(digits), digit);
+        width = std::max(width,
+                         SendScintilla(SCI_TEXTWIDTH, static_cast<uintptr_t>(STYLE_LINENUMBER), run.c_str()));
+    }
+    SendScintilla(SCI_SETMARGINWIDTHN, 0ul, width + 4);
+}
+
+void CLogEditCtrl::AfterFontChange()
+{
+    FitLineNumberMargin(true);
+    if (m_follow.IsFollowing())
+        m_unseen.ShowEnd();
 }
 
 void CLogEditCtrl::GetSelectionRange(long& nStart, long& nEnd)
@@ -148,18 +240,24 @@ void CLogEditCtrl::SetSelectionRange(long nStart, long nEnd)
         nStart = static_cast<long>(std::max<long long>(0, nStart - dropped));
         nEnd = static_cast<long>(std::max<long long>(0, nEnd - dropped));
     }
-    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(nStart), nEnd);
+    // Without scrolling: a followed display keeps showing its end, and one
+    // the user scrolled away from stays where the user left it.
+    SendScintilla(SCI_SETSELECTIONSTART, static_cast<unsigned long>(nStart));
+    SendScintilla(SCI_SETSELECTIONEND, static_cast<unsigned long>(nEnd));
+    // The caret went with the selection; the end is what stays in view.
+    if (m_follow.IsFollowing())
+        m_unseen.WatchEnd();
 }
 
 void CLogEditCtrl::ClearAll()
 {
-    // Recorded, the cleared text would stay in memory: clearing is how a
-    // user lets go of what a long-running view has gathered.
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0ul);
-    SendScintilla(SCI_CLEARALL);
+    {
+        const CWritable writable(*this);
+        SendScintilla(SCI_CLEARALL);
+    }
     m_styler.OnTextChanged();
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1ul);
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    FitLineNumberMargin();
+    m_follow.Resume();
 }
 
 void CLogEditCtrl::SetHighlightWords(const char* pszText)
@@ -173,6 +271,7 @@ void CLogEditCtrl::SetFontName(const QString& strFaceName)
     const QByteArray face = strFaceName.toUtf8();
     SendScintilla(SCI_STYLESETFONT, static_cast<uintptr_t>(STYLE_DEFAULT), face.constData());
     m_styler.FollowDefaultFont();
+    AfterFontChange();
 }
 
 void CLogEditCtrl::SetFontSize(int nPoints)
@@ -185,6 +284,7 @@ void CLogEditCtrl::SetFontSize(int nPoints)
     SendScintilla(SCI_SETEXTRAASCENT, static_cast<unsigned long>(extra));
     SendScintilla(SCI_SETEXTRADESCENT, static_cast<unsigned long>(extra));
     m_styler.FollowDefaultFont();
+    AfterFontChange();
 }
 
 std::string CLogEditCtrl::GetSelectedText()
@@ -255,7 +355,39 @@ void CLogEditCtrl::keyPressEvent(QKeyEvent* pEvent)
         pEvent->accept();
         return;
     }
+    const CDisplayFollow::SMark before = m_follow.Mark();
     QsciScintillaBase::keyPressEvent(pEvent);
+    m_follow.AfterUserMove(before);
+}
+
+void CLogEditCtrl::mousePressEvent(QMouseEvent* pEvent)
+{
+    m_pressMark = m_follow.Mark();
+    QsciScintillaBase::mousePressEvent(pEvent);
+    m_follow.AfterUserMove(m_pressMark);
+}
+
+void CLogEditCtrl::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    QsciScintillaBase::mouseReleaseEvent(pEvent);
+    // A drag may have scrolled the screen since the press.
+    m_follow.AfterUserMove(m_pressMark);
+}
+
+void CLogEditCtrl::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    const CDisplayFollow::SMark before = m_follow.Mark();
+    QsciScintillaBase::mouseDoubleClickEvent(pEvent);
+    m_follow.AfterUserMove(before);
+}
+
+void CLogEditCtrl::resizeEvent(QResizeEvent* pEvent)
+{
+    QsciScintillaBase::resizeEvent(pEvent);
+    // The component keeps the top line where it was: a smaller window, or
+    // lines that wrap again to a new width, would push the end out of view.
+    if (m_follow.IsFollowing() && pEvent->size() != pEvent->oldSize())
+        m_unseen.ShowEnd();
 }
 
 void CLogEditCtrl::paintEvent(QPaintEvent* pEvent)

@@ -4,6 +4,7 @@
 #include "display/CCaretBlinkRest.h"
 #include "display/CDisplayBookmarks.h"
 #include "display/CDisplayFinder.h"
+#include "display/CDisplayFollow.h"
 #include "display/CDisplayTextBound.h"
 #include "display/CLogStyler.h"
 #include "display/CUnseenAppends.h"
@@ -28,9 +29,14 @@ class QRect;
 // UTF-8 bytes, so callers only hand back positions they got from here. Lines
 // given to or returned by the bookmark and caret operations count from 1.
 //
+// The display is read-only: it shows what the file says. Only the program's
+// own operations (SetText, AppendText, ClearAll, the text bound's drops)
+// change the text.
+//
 // The side jobs are small parts the display owns, each to be read alone:
-// bookmarks, find, the log colours, the assistive-technology throttle and the
-// font substitution. Their operations stay here as one-line forwards.
+// bookmarks, find, following the end, the log colours, the
+// assistive-technology throttle and the font substitution. Their operations
+// stay here as one-line forwards.
 class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTranslateMessage {
     Q_OBJECT
   public:
@@ -79,14 +85,19 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
     int GetCaretLine() { return m_bookmarks.CaretLine(); }
     void GotoNextBookmark()
     {
+        const CDisplayFollow::SMark before = m_follow.Mark();
         if (m_bookmarks.GotoNext())
-            m_unseen.WatchCaret();
+            AfterJump(before);
     }
     void GotoPrevBookmark()
     {
+        const CDisplayFollow::SMark before = m_follow.Mark();
         if (m_bookmarks.GotoPrev())
-            m_unseen.WatchCaret();
+            AfterJump(before);
     }
+
+    // Whether appends bring the end into view (see CDisplayFollow).
+    bool IsFollowing() const { return m_follow.IsFollowing(); }
 
     // The selected text.
     std::string GetSelectedText();
@@ -105,6 +116,8 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
     // The oldest lines were dropped to keep within the text bound; nBytes
     // of the start (or of a text too long to show whole) are gone.
     void textStartDropped(long long nBytes);
+    // The user moved away from the end (false) or back to it (true).
+    void followingChanged(bool bFollowing);
 
   public:
     // IPreTranslateMessage: Ctrl+C, Ctrl+F, F2, F3 (also with Shift), F4.
@@ -118,15 +131,29 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
     void SetupStyles();
     void paintEvent(QPaintEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
 
   private:
     friend class CDisplayFinder;
 
     void GotoEndLine();
+    // The caret was moved for the user (a find, a bookmark): kept in view,
+    // and following stops or starts as it would for the user's own move.
+    void AfterJump(const CDisplayFollow::SMark& before);
+    // Widens or narrows the line-number margin to the digits of the line
+    // count, in the margin's font now (bForce: the font changed).
+    void FitLineNumberMargin(bool bForce = false);
+    // After a font change: the margin's digits are measured again, and a
+    // followed display still shows its end.
+    void AfterFontChange();
     // Brings the focus back to the display, activating its window first.
     void TakeFocus();
 
-    int m_nMarginInit = 0;
+    // Digits the line-number margin is sized for now.
+    int m_nMarginDigits = 0;
     int m_nID = 0;
 
     CDisplayBookmarks m_bookmarks{*this};
@@ -135,6 +162,13 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
     CAccessibilityThrottle m_accessibility{*this};
     CDisplayTextBound m_bound{*this};
     CUnseenAppends m_unseen{*this};
+    CDisplayFollow m_follow{*this, m_unseen};
+    // Where things stood when a mouse button went down: a drag may scroll
+    // the screen before the button is released.
+    CDisplayFollow::SMark m_pressMark;
+    // The scroll bar or the wheel moved; the new value is applied after the
+    // scroll bar says so.
+    bool m_bUserScroll = false;
     CCaretBlinkRest m_caretRest{*this};
     // The bytes dropped from the start when the selection was last read:
     // restoring it shifts it by what was dropped since.

@@ -65,11 +65,58 @@ bool CUnseenAppends::CaretInView() const
     return y >= 0 && y + height <= m_sci.viewport()->height();
 }
 
+long CUnseenAppends::LastLineStart() const
+{
+    const long line = m_sci.SendScintilla(Sci::SCI_GETLINECOUNT) - 1;
+    return m_sci.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+}
+
+bool CUnseenAppends::EndInView() const
+{
+    // The start of the last line, where a followed display's caret goes: a
+    // line still being written may wrap further than the screen is high.
+    const long line = m_sci.SendScintilla(Sci::SCI_GETLINECOUNT) - 1;
+    const long y = m_sci.SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0ul, LastLineStart());
+    const long height = m_sci.SendScintilla(Sci::SCI_TEXTHEIGHT, static_cast<unsigned long>(line));
+    return y >= 0 && y + height <= m_sci.viewport()->height();
+}
+
+void CUnseenAppends::ScrollToEnd()
+{
+    const long start = LastLineStart();
+    m_sci.SendScintilla(Sci::SCI_SCROLLRANGE, static_cast<unsigned long>(start), start);
+}
+
 void CUnseenAppends::WatchCaret()
 {
     // Two paints: the one that wraps the lines on screen, and the one after
     // the caret was brought back into view, which may wrap a few more.
     m_nCaretChecks = 2;
+    m_bWatchEnd = false;
+}
+
+void CUnseenAppends::WatchEnd()
+{
+    m_nCaretChecks = 2;
+    m_bWatchEnd = true;
+}
+
+void CUnseenAppends::StopWatching()
+{
+    m_nCaretChecks = 0;
+}
+
+void CUnseenAppends::ShowEnd()
+{
+    if (IsSeen() && !m_bHolding) {
+        ScrollToEnd();
+        WatchEnd();
+        return;
+    }
+    // An empty display has nothing to bring into view; the text that comes
+    // is brought into view by its own append.
+    if (m_sci.SendScintilla(Sci::SCI_GETLENGTH) > 0)
+        m_bHolding = true;
 }
 
 void CUnseenAppends::AfterAppend(long nCaretLine)
@@ -91,8 +138,8 @@ void CUnseenAppends::BeforePaint()
     if (!m_bHolding)
         return;
     m_bHolding = false;
-    m_sci.SendScintilla(Sci::SCI_SCROLLCARET);
-    WatchCaret();
+    ScrollToEnd();
+    WatchEnd();
 }
 
 void CUnseenAppends::AfterPaint()
@@ -100,7 +147,7 @@ void CUnseenAppends::AfterPaint()
     if (m_nCaretChecks == 0 || m_bScrollQueued)
         return;
     --m_nCaretChecks;
-    if (CaretInView()) {
+    if (m_bWatchEnd ? EndInView() : CaretInView()) {
         m_nCaretChecks = 0;
         return;
     }
@@ -108,6 +155,9 @@ void CUnseenAppends::AfterPaint()
     m_bScrollQueued = true;
     QTimer::singleShot(0, &m_sci, [this] {
         m_bScrollQueued = false;
-        m_sci.SendScintilla(Sci::SCI_SCROLLCARET);
+        if (m_bWatchEnd)
+            ScrollToEnd();
+        else
+            m_sci.SendScintilla(Sci::SCI_SCROLLCARET);
     });
 }

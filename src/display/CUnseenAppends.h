@@ -23,17 +23,29 @@ class QsciScintillaBase;
 // brings the caret into view.
 //
 // When the lines a paint wrapped take more display lines than they did, a
-// caret the program had just put in view can end up below the bottom; it is
-// brought back into view after that paint. A caret the user scrolled away
-// from is left where it is.
+// caret (or the end of the text) the program had just put in view can end
+// up below the bottom; it is brought back into view after that paint. A
+// caret the user scrolled away from is left where it is.
 class CUnseenAppends {
   public:
     explicit CUnseenAppends(QsciScintillaBase& sci) : m_sci(sci) {}
 
     bool IsSeen() const;
-    // After text was appended: puts the caret at the start of nCaretLine
-    // and, when the display is seen, scrolls it into view.
+    // Whether the end of the text is on screen: the start of its last line,
+    // that display line whole.
+    bool EndInView() const;
+    // After text was appended to a followed display: puts the caret at the
+    // start of nCaretLine and, when the display is seen, scrolls it into
+    // view.
     void AfterAppend(long nCaretLine);
+    // After text was appended to a display whose user is away from the
+    // end: the caret and the screen stay, and the new lines are not laid out
+    // until they are scrolled to.
+    void AfterAppendAway() { HoldIdleTimer(); }
+    // Shows the end of the text: now when the display is seen, else on its
+    // first paint; either way kept in view through the paints that follow
+    // (after a resize or a font change of a followed display).
+    void ShowEnd();
     // Before and after the component paints.
     void BeforePaint();
     void AfterPaint();
@@ -41,17 +53,26 @@ class CUnseenAppends {
     // append, a find, a jump to a bookmark): keeps it in view through the
     // paints that wrap the lines now on screen.
     void WatchCaret();
+    // The same for the end of the text, which the program has just brought
+    // into view while the caret may be elsewhere (a kept selection).
+    void WatchEnd();
+    // The user moved away: what was in view is no longer to be kept there.
+    void StopWatching();
 
   private:
     QTimer* IdleTimer() const;
     void HoldIdleTimer();
     bool CaretInView() const;
+    long LastLineStart() const;
+    void ScrollToEnd();
 
     QsciScintillaBase& m_sci;
     // Text came while nobody saw the display: its first paint scrolls to
-    // the caret.
+    // the end.
     bool m_bHolding = false;
-    // Paints after which the caret is still to be checked for being in view.
+    // Paints after which the caret (or the end) is still to be checked for
+    // being in view.
     int m_nCaretChecks = 0;
+    bool m_bWatchEnd = false;
     bool m_bScrollQueued = false;
 };

@@ -49,7 +49,7 @@ class CProfileSchema {
         static constexpr char kSection[] = "SETUP";
         // Milliseconds between two polls.
         static constexpr SInt Interval{kSection, "INTERVAL", 1500, 500, 10000, EOutside::Clamp};
-        // Bytes read first and at most per poll.
+        // Bytes of the first tail, and of each read of a poll.
         static constexpr SInt BufferSize{kSection, "BUFFERSIZE", 50000, 1000, 1000000, EOutside::Clamp};
         static constexpr SText FontName{kSection, "FONTNAME", "굴림체"};
         // Points.

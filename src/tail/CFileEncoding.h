@@ -31,6 +31,9 @@ class CFileEncoding {
     // read is dropped, and the automatic choice looks at the bytes.
     // bCutAtStart says they start inside the file.
     void StartFullLoad(std::string_view bytes, bool bCutAtStart);
+    // The bytes after a gap in the stream follow: a character cut at the
+    // end of the last read has no rest to come.
+    void DropHeldCharacter() { Decoder().Reset(); }
     // Appends the UTF-8 form of n file bytes to out.
     void Decode(const char* pBytes, std::size_t n, std::string& out);
 

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QSocketNotifier>
 #include <QTimerEvent>
 
 #include "res/resource.h"
@@ -108,11 +109,18 @@ CPelmoraView::CPelmoraView(ITailHost* pHost, CProfileStore* pProfile, QWidget* p
     MapUpdate(ID_FILE_SAVE_SHOWN, [this](CCmdUI& ui) { ui.Enable(m_bDisplayCreated); });
     MapUpdate(ID_TAIL_START, [this](CCmdUI& ui) { ui.Enable(m_bDisplayCreated && !m_bRunning); });
     MapUpdate(ID_TAIL_STOP, [this](CCmdUI& ui) { ui.Enable(m_bDisplayCreated && m_bRunning); });
+
+    m_notifiedPoll.setSingleShot(true);
+    m_notifiedPoll.setTimerType(Qt::PreciseTimer);
+    connect(&m_notifiedPoll, &QTimer::timeout, this, [this] {
+        if (m_bRunning)
+            PollNow();
+    });
 }
 
 CPelmoraView::~CPelmoraView()
 {
-    m_timers.KillTimer(ID_TIMER_POLL);
+    StopFollowing();
     m_wndLog.removeEventFilter(this);
 }
 
@@ -175,11 +183,20 @@ void CPelmoraView::OnInitialUpdate()
     // oldest lines go, and the status bar says so.
     m_nTextBoundMb = setup.nTextBoundMb;
     m_wndLog.SetTextBound(static_cast<std::size_t>(m_nTextBoundMb) << 20);
+    m_reader.SetTextBound(static_cast<int64_t>(m_nTextBoundMb) << 20);
     connect(&m_wndLog, &CLogEditCtrl::textStartDropped, this, [this](long long) {
         m_hostProxy.ShowStatusMessage(
             QStringLiteral("표시 한도 %1 MB를 넘어 앞부분의 오래된 줄을 지웠습니다.")
                 .arg(m_nTextBoundMb)
                 .toStdString());
+    });
+
+    // Reading away from the end is said where the user looks for the
+    // window's state; Stop is another matter and says nothing here.
+    connect(&m_wndLog, &CLogEditCtrl::followingChanged, this, [this](bool bFollowing) {
+        m_hostProxy.ShowStatusMessage(bFollowing ? std::string("끝을 다시 따라갑니다.")
+                                                 : std::string(kFollowPausedNote));
+        NoteTabChanges();
     });
 
     m_reader.AllocateBuffers(setup.nBufferSize);
@@ -198,7 +215,77 @@ void CPelmoraView::OnInitialUpdate()
     // The stored period as it is: the kept seconds turn 1005 ms into 1004
     // only when the timer is started again.
     const CProfileSchema::SInt& rule = CProfileSchema::Setup::Interval;
-    m_timers.SetTimer(ID_TIMER_POLL, profile != nullptr ? rule.Read(*profile) : rule.nDefault);
+    StartFollowing(profile != nullptr ? rule.Read(*profile) : rule.nDefault);
+}
+
+void CPelmoraView::StartFollowing(int nPeriodMs)
+{
+    m_nPeriodMs = nPeriodMs;
+    delete m_pWatchNotifier;
+    m_pWatchNotifier = nullptr;
+    m_bWatching =
+        m_pWatch && !m_reader.GetPath().empty() && m_pWatch->Watch(m_reader.GetPath(), m_reader.IsFamily());
+    if (m_bWatching && m_pWatch->Handle() >= 0) {
+        m_pWatchNotifier =
+            new QSocketNotifier(static_cast<qintptr>(m_pWatch->Handle()), QSocketNotifier::Read, this);
+        connect(m_pWatchNotifier, &QSocketNotifier::activated, this, [this] { OnFileNotified(); });
+    }
+    // Standard input's end is told by no change of its spool: its window
+    // keeps the timer's pace to see it.
+    const bool bSlowTimer = m_bWatching && GetInputState() == 0;
+    m_timers.SetTimer(ID_TIMER_POLL, bSlowTimer ? nPeriodMs * kWatchedPeriodFactor : nPeriodMs);
+    NotifyTabInfoChanged();
+}
+
+void CPelmoraView::StopFollowing()
+{
+    m_timers.KillTimer(ID_TIMER_POLL);
+    m_notifiedPoll.stop();
+    delete m_pWatchNotifier;
+    m_pWatchNotifier = nullptr;
+    if (m_pWatch)
+        m_pWatch->Unwatch();
+    m_bWatching = false;
+    m_bPollAsked = false;
+}
+
+void CPelmoraView::OnFileNotified()
+{
+    const unsigned changes = m_pWatch->TakeChanges();
+    if (!m_pWatch->IsWatching()) {
+        // The folder itself went away: only the timer sees it come back.
+        delete m_pWatchNotifier;
+        m_pWatchNotifier = nullptr;
+        m_bWatching = false;
+        m_timers.SetTimer(ID_TIMER_POLL, m_nPeriodMs);
+        NotifyTabInfoChanged();
+    }
+    if (changes == IFileWatch::kNone || !m_bRunning)
+        return;
+    // A family's member came or went: the family is looked at again now,
+    // not when its next look is due.
+    if ((changes & IFileWatch::kFolder) != 0 && m_reader.IsFamily())
+        m_reader.RescanSoon();
+    RequestPoll();
+}
+
+void CPelmoraView::RequestPoll()
+{
+    // A catch-up under way reads on anyway; the poll after it sees what
+    // came meanwhile. A poll already asked for sees it too.
+    if (m_bSlicePending) {
+        m_bPollAsked = true;
+        return;
+    }
+    if (m_notifiedPoll.isActive())
+        return;
+    // A busy writer tells of every write: the polls it asks for are held to
+    // one per kMinNotifiedGapMs, and each reads all that came.
+    const qint64 nSince = m_sinceLastPoll.isValid() ? m_sinceLastPoll.elapsed() : kMinNotifiedGapMs;
+    if (nSince >= kMinNotifiedGapMs)
+        PollNow();
+    else
+        m_notifiedPoll.start(static_cast<int>(kMinNotifiedGapMs - nSince));
 }
 
 QString CPelmoraView::GetEncodingText() const
@@ -234,10 +321,25 @@ int CPelmoraView::GetInputState() const
     return pDoc != nullptr ? static_cast<int>(SendMessage(pDoc, WM_GETINPUTSTATE)) : 0;
 }
 
+QString CPelmoraView::GetWatchNote() const
+{
+    // How the window follows its file: told by the system at once, or
+    // looked at every interval (a network file system, no notifications
+    // left, or a platform without them). A stopped window does neither.
+    if (!m_bDisplayCreated || !m_bRunning)
+        return {};
+    if (m_bWatching)
+        return QStringLiteral("변경 알림으로 바로 따라감");
+    return QStringLiteral("%1초마다 확인").arg(m_nPeriodMs / 1000.0, 0, 'g', 3);
+}
+
 QString CPelmoraView::GetTabNote() const
 {
-    // Standard input tells whether more may come.
     QString strNote = GetEncodingText();
+    const QString strWatch = GetWatchNote();
+    if (!strWatch.isEmpty())
+        strNote += QStringLiteral(" — ") + strWatch;
+    // Standard input tells whether more may come.
     switch (GetInputState()) {
     case kInputRunning:
         strNote += QStringLiteral(" — 입력 받는 중");
@@ -248,21 +350,62 @@ QString CPelmoraView::GetTabNote() const
     default:
         break;
     }
+    if (m_bDisplayCreated && !m_wndLog.IsFollowing())
+        strNote += QStringLiteral(" — ") + QString::fromUtf8(kFollowPausedNote);
     return strNote;
 }
 
 void CPelmoraView::LoadTail()
 {
-    if (m_bDisplayCreated)
+    if (m_bDisplayCreated) {
         m_reader.LoadTail();
+        // A stream shown from its start may hold more than the first read:
+        // the rest follows at once, not a poll interval later.
+        if (m_bRunning && m_reader.GetReadPos() < m_reader.GetFileSize())
+            ScheduleSlice();
+    }
     NoteTabChanges();
 }
 
 void CPelmoraView::PollTail()
 {
-    if (m_bDisplayCreated)
-        m_reader.PollTail();
+    m_sinceLastPoll.start();
+    if (m_bDisplayCreated && m_reader.PollTail()) {
+        ScheduleSlice();
+    } else if (m_bPollAsked) {
+        // Notifications came during the catch-up just finished.
+        m_bPollAsked = false;
+        RequestPoll();
+    }
     NoteTabChanges();
+}
+
+void CPelmoraView::PollNow()
+{
+    if (m_reader.IsFileMissing()) {
+        m_sinceLastPoll.start();
+        LoadTail();
+    } else {
+        PollTail();
+    }
+}
+
+void CPelmoraView::ScheduleSlice()
+{
+    if (m_bSlicePending)
+        return;
+    m_bSlicePending = true;
+    // Posted, so that input, painting and the other windows' slices (posted
+    // the same way) come first: busy windows take turns, and none waits for
+    // another's whole catch-up. A view that is gone takes its post with it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_bSlicePending = false;
+            if (m_bRunning)
+                PollTail();
+        },
+        Qt::QueuedConnection);
 }
 
 void CPelmoraView::ReportFileSize()
@@ -275,10 +418,10 @@ void CPelmoraView::OnTimer(int nIDEvent)
 {
     if (nIDEvent != ID_TIMER_POLL)
         return;
-    if (m_reader.IsFileMissing())
-        LoadTail();
-    else
-        PollTail();
+    // A catch-up under way reads on with its next slice anyway.
+    if (m_bSlicePending)
+        return;
+    PollNow();
 }
 
 void CPelmoraView::OnTailStart()
@@ -286,13 +429,14 @@ void CPelmoraView::OnTailStart()
     if (!m_bDisplayCreated)
         return;
     m_bRunning = true;
-    m_timers.SetTimer(ID_TIMER_POLL, CTailProfile::PeriodMs(m_fInterval));
+    StartFollowing(CTailProfile::PeriodMs(m_fInterval));
 }
 
 void CPelmoraView::OnTailStop()
 {
     m_bRunning = false;
-    m_timers.KillTimer(ID_TIMER_POLL);
+    StopFollowing();
+    NotifyTabInfoChanged();
 }
 
 void CPelmoraView::OnEditCopy()
@@ -345,7 +489,8 @@ void CPelmoraView::SetUnseenText(bool bUnseen)
 void CPelmoraView::NoteTabChanges()
 {
     const CFileEncoding& encoding = m_reader.GetEncoding();
-    const STabState state{m_bUnseenText, encoding.GetChoice(), encoding.GetEffective(), GetInputState()};
+    const STabState state{m_bUnseenText, encoding.GetChoice(), encoding.GetEffective(), GetInputState(),
+                          m_bDisplayCreated && !m_wndLog.IsFollowing()};
     if (state == m_tabState)
         return;
     m_tabState = state;
@@ -396,9 +541,9 @@ void CPelmoraView::OnSetup()
 
     // A view the user stopped stays stopped; a running one takes the new
     // period at once.
-    m_timers.KillTimer(ID_TIMER_POLL);
+    StopFollowing();
     if (m_bRunning)
-        m_timers.SetTimer(ID_TIMER_POLL, CTailProfile::PeriodMs(m_fInterval));
+        StartFollowing(CTailProfile::PeriodMs(m_fInterval));
 
     // The shown text was decoded the old way; a full load reads it again in
     // the new one (and lets the automatic choice look at the bytes).

@@ -5,12 +5,15 @@
 #include "framework/CView.h"
 #include "framework/IPreTranslateMessage.h"
 #include "tail/CDisplayAppendTap.h"
+#include "tail/CFileWatch.h"
 #include "tail/CPosixFileAccess.h"
 #include "tail/CSaveShownCommand.h"
 #include "tail/CTailReader.h"
 #include "tail/ITailHost.h"
 
+#include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -19,6 +22,7 @@
 class CDlgSetup;
 class CProfileStore;
 class QLabel;
+class QSocketNotifier;
 
 // The tail view: one per window on a followed file. It owns the log display,
 // reads its settings from the profile when it is created, polls the file on
@@ -36,9 +40,12 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
 
     void OnInitialUpdate() override;
 
-    // The full load and the incremental read (tick).
+    // The full load and the incremental read (a poll, or the next slice of
+    // one that had more to read than one slice takes).
     void LoadTail();
     void PollTail();
+    // True while the next slice of a catch-up waits for the event loop.
+    bool IsCatchingUp() const { return m_bSlicePending; }
     void ReportFileSize();
 
     // The settings command: runs the dialog and applies what it returns.
@@ -62,8 +69,26 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     void SetClock(CTailReader::Clock clock) { m_reader.SetClock(std::move(clock)); }
     bool IsRunning() const { return m_bRunning; }
     bool HasDisplay() const { return m_bDisplayCreated; }
+    // The poll interval in ms while the view follows its file, or -1 while
+    // it is stopped. Where notifications tell of changes the timer runs
+    // kWatchedPeriodFactor times as long (GetTimerPeriod).
+    int GetPollPeriod() const { return m_bRunning && m_bDisplayCreated ? m_nPeriodMs : -1; }
     // Period of the poll timer in ms, or -1 while it does not run.
-    int GetPollPeriod() const { return m_timers.Interval(ID_TIMER_POLL); }
+    int GetTimerPeriod() const { return m_timers.Interval(ID_TIMER_POLL); }
+    // True while the system tells the view of changes to its file (and its
+    // folder), so a write shows at once; false where the view polls on its
+    // timer alone.
+    bool IsWatchingChanges() const { return m_bWatching; }
+    // Another source of notifications (tests simulate one that is refused
+    // or loses what it should tell); taken before the initial update or at
+    // the next start.
+    void SetFileWatch(std::unique_ptr<IFileWatch> pWatch) { m_pWatch = std::move(pWatch); }
+    // The timer's period where notifications serve, in poll intervals: it
+    // only catches what no notification tells (a write through a memory
+    // map, a notification lost), so an idle program hardly wakes.
+    static constexpr int kWatchedPeriodFactor = 10;
+    // Notifications ask for a poll at most this often.
+    static constexpr int kMinNotifiedGapMs = 50;
     float GetInterval() const { return m_fInterval; }
     const QString& GetFontName() const { return m_strFontName; }
     // The encoding chosen for this view ("SETUP"/"ENCODING"), and the one its
@@ -80,10 +105,19 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     // The document's answer to WM_GETINPUTSTATE: kInputRunning or
     // kInputEnded for standard input, 0 for a file.
     int GetInputState() const;
-    // The tab tooltip's note: the encoding, and for standard input whether it
-    // still comes (" — 입력 받는 중") or has ended (" — 입력 끝남").
+    // The tab tooltip's note: the encoding, how the window follows its file
+    // (GetWatchNote), for standard input whether it still comes
+    // (" — 입력 받는 중") or has ended (" — 입력 끝남"), and while the user
+    // reads away from the end, that the view does not follow it
+    // (kFollowPausedNote).
     QString GetTabNote() const;
+    // "변경 알림으로 바로 따라감" (told of changes by the system) or
+    // "1.5초마다 확인" (looked at every interval); empty while stopped.
+    QString GetWatchNote() const;
     int GetFontSize() const { return m_nFontSize; }
+    // Said in the message pane and the tab's tooltip while the user reads
+    // away from the end.
+    static constexpr const char* kFollowPausedNote = "따라가기 멈춤 — 끝으로 가면 다시 따라감";
 
     bool PreTranslateMessage(QKeyEvent* pEvent) override;
 
@@ -123,6 +157,18 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     ITailHost* Host() const { return m_pHost; }
     CProfileStore* Profile() const { return m_pProfile; }
     void OnTimer(int nIDEvent);
+    // Posts the next slice of a poll that stopped short of its end.
+    void ScheduleSlice();
+    // A poll as the timer makes it: a missing file is loaded whole.
+    void PollNow();
+    // Starts following with the period in ms: notifications where they
+    // serve, and the timer; StopFollowing ends both.
+    void StartFollowing(int nPeriodMs);
+    void StopFollowing();
+    // The notifications waiting on the watch's descriptor.
+    void OnFileNotified();
+    // A poll as soon as the last one is kMinNotifiedGapMs behind.
+    void RequestPoll();
     void OnTailStart();
     void OnTailStop();
     void OnEditCopy();
@@ -150,12 +196,23 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     CDisplayAppendTap m_displayTap{m_wndLog, [this] { OnShownAppend(); }};
     CTailReader m_reader{m_hostProxy, m_displayTap, m_fileAccess};
     bool m_bUnseenText = false;
+    bool m_bSlicePending = false;
+    // A notification came while a catch-up was under way: once it is done,
+    // a poll sees what the notification told of.
+    bool m_bPollAsked = false;
+    int m_nPeriodMs = 0;
+    std::unique_ptr<IFileWatch> m_pWatch = std::make_unique<CFileWatch>();
+    QSocketNotifier* m_pWatchNotifier = nullptr;
+    bool m_bWatching = false;
+    QTimer m_notifiedPoll;
+    QElapsedTimer m_sinceLastPoll;
     // What the tab strip was last told about.
     struct STabState {
         bool bMarked = false;
         ESourceEncoding eChoice = ESourceEncoding::Cp949;
         ESourceEncoding eEffective = ESourceEncoding::Cp949;
         int nInputState = 0;
+        bool bFollowPaused = false;
         bool operator==(const STabState&) const = default;
     };
     STabState m_tabState;

@@ -34,6 +34,7 @@ void CTailReader::SetPath(std::string path)
 bool CTailReader::RescanFamily()
 {
     m_nScannedMs = m_clock();
+    m_bRescanDue = false;
     std::string newest = m_family->FindNewest(m_file);
     if (newest == m_strFollowed)
         return false;
@@ -52,9 +53,9 @@ bool CTailReader::AllocateBuffers(int nBufferSize)
     if (nBufferSize == m_nBufferSize && m_pReadBuf && m_pLineBuf)
         return true;
     const auto length = static_cast<size_t>(nBufferSize);
-    // Room for the fingerprint, a held line (never longer than the read
-    // length it was held under) and one chunk, plus the closing zero.
-    m_pReadBuf = std::make_unique<char[]>(kFingerprint + std::max(length, m_strHeld.size()) + length + 1);
+    // Room for the fingerprint and one chunk, plus the closing zero. A held
+    // line waits in the pending text, not here.
+    m_pReadBuf = std::make_unique<char[]>(kFingerprint + length + 1);
     m_pLineBuf = std::make_unique<char[]>(length + 1);
     m_nBufferSize = nBufferSize;
     return true;
@@ -93,10 +94,25 @@ bool CTailReader::ReadChunk(int64_t offset, size_t& read, size_t& length)
     return true;
 }
 
-void CTailReader::RememberFingerprint(const char* end, size_t available)
+void CTailReader::AdvanceFingerprint(const char* data, size_t read)
 {
-    m_nFingerprint = std::min(available, kFingerprint);
-    std::memcpy(m_fingerprint, end - m_nFingerprint, m_nFingerprint);
+    if (read >= kFingerprint) {
+        std::memcpy(m_fingerprint, data + read - kFingerprint, kFingerprint);
+        m_nFingerprint = kFingerprint;
+        return;
+    }
+    // A short read: the newest of the old bytes stay in front of it.
+    const size_t keep = std::min(m_nFingerprint, kFingerprint - read);
+    std::memmove(m_fingerprint, m_fingerprint + m_nFingerprint - keep, keep);
+    std::memcpy(m_fingerprint + keep, data, read);
+    m_nFingerprint = keep + read;
+}
+
+void CTailReader::TakeRead(const char* data, size_t read)
+{
+    AdvanceFingerprint(data, read);
+    m_nReadPos += static_cast<int64_t>(read);
+    m_strPending.append(data, ShownLength(data, read));
 }
 
 bool CTailReader::OpenFollowed(IFileAccess::SInfo& info)
@@ -174,7 +190,7 @@ void CTailReader::LoadFollowed()
     }
     m_bFromBeginning = false;
     m_nReadPos = start + static_cast<int64_t>(read);
-    RememberFingerprint(ChunkStart() + read, read);
+    AdvanceFingerprint(ChunkStart(), read);
     m_encoding.StartFullLoad(std::string_view(ChunkStart(), read), start > 0);
 
     // The highlight words follow the filter text on every full load, whether
@@ -189,26 +205,28 @@ void CTailReader::LoadFollowed()
     ReportFileSize();
 }
 
-void CTailReader::PollTail()
+bool CTailReader::PollTail()
 {
     // The family is looked at every few seconds, not on every tick.
-    if (m_family && m_pReadBuf && m_clock() - m_nScannedMs >= CFileFamily::kRescanMs && RescanFamily()) {
+    if (m_family && m_pReadBuf && (m_bRescanDue || m_clock() - m_nScannedMs >= CFileFamily::kRescanMs) &&
+        RescanFamily()) {
         LoadFollowed();
-        return;
+        return false;
     }
     // The idle tick: the file read to its end and, as one status query of
     // its path tells, unchanged since. Nothing is opened.
     if (m_bHaveFile && m_nReadPos == m_fileInfo.size && m_pReadBuf &&
         m_file.IsUnchanged(m_strFollowed, m_fileInfo))
-        return;
+        return false;
 
+    const int64_t nStartMs = m_clock();
     IFileAccess::SInfo info;
     if (!OpenFollowed(info)) {
         // The family's file went away (rotated, removed): its newest member
         // now, at once rather than a tick later.
         if (m_family)
             LoadTail();
-        return;
+        return false;
     }
 
     // A file replaced under the same path (rotation by rename and recreate)
@@ -217,14 +235,14 @@ void CTailReader::PollTail()
     if (!m_bHaveFile || !info.SameFile(m_fileInfo) || info.size < m_nReadPos) {
         m_file.Close();
         LoadTail();
-        return;
+        return false;
     }
     // Nothing written: one open, one status query, one close. The status is
     // kept, so that the next ticks can do with a query of the path alone.
     if (info.size == m_nReadPos && info.mtimeNs == m_fileInfo.mtimeNs) {
         m_fileInfo = info;
         m_file.Close();
-        return;
+        return false;
     }
 
     // Something was written. The bytes just before the read position are
@@ -233,51 +251,124 @@ void CTailReader::PollTail()
     // and written anew, perhaps past the old end already) and is loaded
     // afresh. A new time on the same size costs one short read.
     const bool bGrown = info.size > m_nReadPos;
-    const size_t held = m_strHeld.size();
-    if (held > 0)
-        std::memcpy(ChunkStart(), m_strHeld.data(), held);
-    char* data = ChunkStart() + held;
-    char* checked = data - m_nFingerprint;
+    char* checked = ChunkStart() - m_nFingerprint;
     const size_t want = m_nFingerprint + (bGrown ? static_cast<size_t>(m_nBufferSize) : 0);
     size_t got = 0;
     if (!m_file.Seek(m_nReadPos - static_cast<int64_t>(m_nFingerprint)) || !m_file.Read(checked, want, got)) {
         EnterMissing();
-        return;
+        return false;
     }
     if (got < m_nFingerprint || std::memcmp(checked, m_fingerprint, m_nFingerprint) != 0) {
         m_file.Close();
         LoadTail();
-        return;
+        return false;
     }
     m_fileInfo = info;
-    const size_t read = got - m_nFingerprint;
-    if (read == 0) {
+    if (got == m_nFingerprint) {
         // Only touched: nothing to show, and the new time is noted.
         m_file.Close();
-        return;
+        return false;
     }
-    RememberFingerprint(checked + got, got);
-    m_nReadPos += static_cast<int64_t>(read);
-    const size_t shown = ShownLength(data, read);
 
+    // The slice's text starts with the line the filter held back.
+    m_strPending.assign(m_strHeld);
+    if (!m_host.IsFilterEnabled() && m_nTextBound > 0 &&
+        info.size - m_nReadPos > m_nTextBound + static_cast<int64_t>(kFingerprint)) {
+        // More than the display keeps: only its last part is read.
+        if (!SkipBacklog(info.size)) {
+            EnterMissing();
+            return false;
+        }
+    } else {
+        TakeRead(ChunkStart(), got - m_nFingerprint);
+    }
+    // Then on to the size this poll saw, one read length at a time, as long
+    // as the slice lasts. The file's offset follows the reads.
+    bool bBudgetSpent = false;
+    while (m_nReadPos < info.size) {
+        if (m_strPending.size() >= m_nSliceBytes || m_clock() - nStartMs >= kSliceMs) {
+            bBudgetSpent = true;
+            break;
+        }
+        if (!m_file.Read(ChunkStart(), static_cast<size_t>(m_nBufferSize), got)) {
+            EnterMissing();
+            return false;
+        }
+        if (got == 0)
+            break;
+        TakeRead(ChunkStart(), got);
+    }
+
+    ShowSlice(nStartMs, bBudgetSpent);
+
+    int64_t size = 0;
+    if (!m_file.GetSize(size)) {
+        EnterMissing();
+        return false;
+    }
+    m_file.Close();
+    m_nFileSize = size;
+    ReportFileSize();
+    return bBudgetSpent;
+}
+
+bool CTailReader::SkipBacklog(int64_t nSize)
+{
+    // Read from a little before the last part the bound keeps, so that the
+    // bytes before the new read position are at hand for the fingerprint.
+    const int64_t at = nSize - m_nTextBound - static_cast<int64_t>(kFingerprint);
+    char* buf = m_pReadBuf.get();
+    size_t got = 0;
+    if (!m_file.Seek(at) || !m_file.Read(buf, kFingerprint + static_cast<size_t>(m_nBufferSize), got))
+        return false;
+    if (got <= kFingerprint) {
+        // Cut short since it was measured: the next poll sees why.
+        return true;
+    }
+    // The kept part starts at a line start. When the display ends inside a
+    // line, that line's end was skipped: the line feed is kept to end it.
+    const auto* lf = static_cast<const char*>(std::memchr(buf + kFingerprint, '\n', got - kFingerprint));
+    size_t start = kFingerprint;
+    if (lf != nullptr)
+        start = static_cast<size_t>(lf - buf) + (m_bMidLine ? 0 : 1);
+    const int64_t skipped = at + static_cast<int64_t>(start) - m_nReadPos;
+    std::memcpy(m_fingerprint, buf + start - kFingerprint, kFingerprint);
+    m_nFingerprint = kFingerprint;
+    m_nReadPos = at + static_cast<int64_t>(start);
+    m_encoding.DropHeldCharacter();
+    TakeRead(buf + start, got - start);
+    m_host.ShowStatusMessage("밀린 내용이 표시 한도보다 많아 앞부분 " + std::to_string(skipped) +
+                             " 바이트를 건너뛰고 뒷부분만 보여 줍니다.");
+    return true;
+}
+
+void CTailReader::ShowSlice(int64_t nStartMs, bool bBudgetSpent)
+{
     long start = 0;
     long end = 0;
     m_display.GetSelectionRange(start, end);
     // The highlight words stay as the last full load set them.
-    Show(ChunkStart(), held + shown, false);
+    Show(m_strPending.data(), m_strPending.size(), false);
     // Restoring an empty selection would pin the caret; without one the view
     // keeps following the end.
     if (end - start > 0)
         m_display.SetSelectionRange(start, end);
 
-    int64_t size = 0;
-    if (!m_file.GetSize(size)) {
-        EnterMissing();
-        return;
+    // The next slice's budget: halved when this one took too long, doubled
+    // when it was cut by its bytes in well under its time. The display's
+    // append is most of a slice's cost and differs from machine to machine
+    // (and with the load), so it is measured rather than guessed.
+    const int64_t elapsed = m_clock() - nStartMs;
+    const auto floor = static_cast<size_t>(m_nBufferSize);
+    if (elapsed > kSliceMs)
+        m_nSliceBytes = std::max(m_nSliceBytes / 2, floor);
+    else if (bBudgetSpent && m_strPending.size() >= m_nSliceBytes && elapsed < kSliceMs / 2)
+        m_nSliceBytes = std::min(m_nSliceBytes * 2, kSliceBytesMax);
+    // A catch-up's large texts are not kept for ordinary polls.
+    if (!bBudgetSpent && m_strPending.capacity() > 4 * floor + kSliceBytesFirst) {
+        std::string().swap(m_strPending);
+        std::string().swap(m_strShown);
     }
-    m_file.Close();
-    m_nFileSize = size;
-    ReportFileSize();
 }
 
 void CTailReader::ReportFileSize()

@@ -16,7 +16,11 @@ class ILogDisplay;
 class ITailHost;
 
 // Brings a followed file's bytes into a log display: the tail of the file at
-// first, then whatever was written since the last read, one chunk per tick.
+// first, then on every poll whatever was written since the last one, read on
+// to the end the poll saw in reads of the read length. A poll that would take
+// long (a writer far ahead of the display) works in short slices: each shows
+// what it read as one append and hands back, and the caller runs the event
+// loop before it asks for the next slice.
 // It holds no file open between calls, so the writer may rotate, truncate,
 // delete or recreate the file at any time. Nothing is ever written to it.
 //
@@ -46,6 +50,9 @@ class CTailReader {
     // Milliseconds of a steady clock; the family's looks are timed by it.
     using Clock = std::function<int64_t()>;
     void SetClock(Clock clock) { m_clock = std::move(clock); }
+    // The family is looked at on the next poll, not only when its next look
+    // is due (something told that a name in its folder came or went).
+    void RescanSoon() { m_bRescanDue = true; }
     // Called when the file read now changes (another member of the family
     // became the newest, or none is left), before it is loaded.
     void SetFollowedChanged(std::function<void()> fn) { m_fnFollowedChanged = std::move(fn); }
@@ -72,12 +79,28 @@ class CTailReader {
     // shrank, was replaced or was rewritten in place, empties the display
     // while the file is missing.
     //
+    // Reads on, one read length at a time, until the size the file had when
+    // this call opened it; everything read reaches the display as one
+    // append. When the slice's time (kSliceMs by the clock) or its byte
+    // budget runs out first, it shows what it has and returns true: the
+    // caller lets the event loop run and calls again at once. A slice starts
+    // like any poll (open, identity and fingerprint checks), so whatever
+    // happened to the file in between is seen.
+    //
+    // Without the filter, a backlog larger than the text bound is not read:
+    // reading skips to the last part the bound keeps, at a line start, and
+    // the host's message pane says how much was skipped.
+    //
     // With the filter on only whole lines are judged: a line the writer has
     // not finished yet is held back (up to the read length; a longer one is
     // judged as it is) until the bytes that end it arrive, and a context
     // window still open at the end of a read goes on into the next one. So
-    // the filtered display never depends on where the ticks cut the stream.
-    void PollTail();
+    // the filtered display never depends on where the polls or the slices
+    // cut the stream.
+    bool PollTail();
+    // The most bytes the display keeps (0: no bound); a backlog beyond it
+    // is skipped rather than shown only to be dropped.
+    void SetTextBound(int64_t nBytes) { m_nTextBound = nBytes; }
     // Shows the last known file size in the host's size pane.
     void ReportFileSize();
 
@@ -100,20 +123,35 @@ class CTailReader {
 
     // How many bytes before the read position each tick checks again.
     static constexpr size_t kFingerprint = 64;
+    // The work one slice of a poll may take before the event loop runs
+    // again, by the clock: reading, filtering, decoding and the append.
+    static constexpr int64_t kSliceMs = 20;
+    // The byte budget of a slice starts here and follows what the last
+    // slices managed in kSliceMs, within these limits.
+    static constexpr size_t kSliceBytesFirst = size_t{1} << 20;
+    static constexpr size_t kSliceBytesMax = size_t{64} << 20;
+    size_t GetSliceBytes() const { return m_nSliceBytes; }
 
   private:
-    // Where a chunk's bytes start in m_pReadBuf: a held line goes first, the
-    // bytes read follow it. The room in front takes the bytes re-read to
-    // check the fingerprint.
+    // Where a chunk's bytes start in m_pReadBuf. The room in front takes the
+    // bytes re-read to check the fingerprint.
     char* ChunkStart() { return m_pReadBuf.get() + kFingerprint; }
     // How much of read bytes is shown: up to the first zero byte.
     static size_t ShownLength(const char* data, size_t read);
     // Seeks to offset and reads one chunk into ChunkStart(); length is what
     // is shown of it.
     bool ReadChunk(int64_t offset, size_t& read, size_t& length);
-    // Keeps the last bytes before end (up to kFingerprint of the available
-    // ones) as the fingerprint of what was read.
-    void RememberFingerprint(const char* end, size_t available);
+    // Moves the fingerprint on over bytes just read after it.
+    void AdvanceFingerprint(const char* data, size_t read);
+    // Takes bytes read at the read position into the slice's pending text
+    // (what is shown of them) and moves the position past them.
+    void TakeRead(const char* data, size_t read);
+    // Skips a backlog of the open file beyond the text bound; false when
+    // the file cannot be read.
+    bool SkipBacklog(int64_t nSize);
+    // The end of a slice: the pending text goes to the display as one
+    // append, and the next slice's byte budget follows this one's time.
+    void ShowSlice(int64_t nStartMs, bool bBudgetSpent);
     // Hands file bytes, a held line and then what was just read, to the
     // display: through the filter when it is on, then as UTF-8, replacing the
     // display's text on a full load and appending otherwise.
@@ -139,10 +177,16 @@ class CTailReader {
     std::optional<CFileFamily> m_family;
     Clock m_clock;
     int64_t m_nScannedMs = 0;
+    bool m_bRescanDue = false;
     std::function<void()> m_fnFollowedChanged;
     CFileEncoding m_encoding;
     // What was last handed to the display, as UTF-8; kept for its capacity.
     std::string m_strShown;
+    // The file bytes a slice has read so far (a held line first), shown
+    // together at its end.
+    std::string m_strPending;
+    size_t m_nSliceBytes = kSliceBytesFirst;
+    int64_t m_nTextBound = 0;
 
     int64_t m_nReadPos = 0;
     int m_nBufferSize = 0;

@@ -8,17 +8,17 @@ class QMenu;
 class QPoint;
 class QsciScintillaBase;
 
-// The display's context menu: the editing commands the component offers on
-// its own menu, in the program's language, and "표시 내용 저장..." after
-// them. The component's menu cannot take an item of ours, so this one stands
-// in for it.
+// The display's context menu: copy and select all, in the program's
+// language, and "표시 내용 저장..." after them. The display is read-only, so
+// the component's editing commands have no place here; its own menu cannot
+// take an item of ours, so this one stands in for it.
 class CViewContextMenu : public QObject {
     Q_OBJECT
   public:
     CViewContextMenu(QsciScintillaBase& display, std::function<void()> fnSaveShown);
 
-    // The menu as it would open now, enabled the way the component enables
-    // its own; the caller owns it.
+    // The menu as it would open now (copy only with a selection); the
+    // caller owns it.
     QMenu* Build();
 
   private:

@@ -8,13 +8,15 @@ class ILogDisplay {
   public:
     virtual ~ILogDisplay() = default;
 
-    // Replaces all text (null: does nothing), then moves the caret to the
-    // last line, or to line 100,000 when there are more.
+    // Replaces all text (null: does nothing), follows the end again, and
+    // moves the caret to the start of the last line, in view.
     virtual void SetText(const char* text) = 0;
-    // Inserts at the end (null: inserts nothing), then moves the caret as
-    // SetText does.
+    // Inserts at the end (null: inserts nothing); while the display follows
+    // its end, then moves the caret as SetText does. A display whose user
+    // moved away from the end keeps its screen and caret.
     virtual void AppendText(const char* text) = 0;
     virtual void GetSelectionRange(long& start, long& end) = 0;
+    // Selects without scrolling.
     virtual void SetSelectionRange(long start, long end) = 0;
     // The filter text, spaces and all (null: none): shown in the highlight
     // colour wherever it occurs, from the next paint on.

@@ -211,13 +211,15 @@ TEST_F(StdinWindow, TheTabTellsWhetherInputStillComesAlsoToAssistiveTechnology)
     const QString running = TabTip();
     EXPECT_TRUE(running.startsWith(Title() + QStringLiteral(" — "))) << running.toStdString();
     EXPECT_TRUE(running.endsWith(QStringLiteral(" — 입력 받는 중"))) << running.toStdString();
-    EXPECT_EQ(view->GetTabNote(), view->GetEncodingText() + QStringLiteral(" — 입력 받는 중"));
+    ASSERT_FALSE(view->GetWatchNote().isEmpty());
+    EXPECT_EQ(view->GetTabNote(), view->GetEncodingText() + QStringLiteral(" — ") + view->GetWatchNote() +
+                                      QStringLiteral(" — 입력 받는 중"));
 
     Write("last line\n");
     EndInput();
     const QString ended = TabTip();
-    EXPECT_EQ(ended,
-              Title() + QStringLiteral(" — ") + view->GetEncodingText() + QStringLiteral(" — 입력 끝남"));
+    EXPECT_EQ(ended, Title() + QStringLiteral(" — ") + view->GetEncodingText() + QStringLiteral(" — ") +
+                         view->GetWatchNote() + QStringLiteral(" — 입력 끝남"));
     // What came before the end is still read and kept.
     view->PollTail();
     EXPECT_EQ(DisplayText(*view), QString::fromStdString(early + "last line\n"));

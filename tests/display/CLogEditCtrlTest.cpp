@@ -4,10 +4,15 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QApplication>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QInputMethodEvent>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,20 +44,25 @@ TEST_F(CDisplayFixture, CreateConfiguresTheComponent)
         long w;
         long value;
     };
-    // The margin is sized in the component's initial font, before any style.
-    CLogEditCtrl fresh;
-    const long digit =
-        fresh.SendScintilla(Sci::SCI_TEXTWIDTH, static_cast<uintptr_t>(Sci::STYLE_LINENUMBER), "9");
+    // The margin has room for four digits of its own style.
+    long fourDigits = 0;
+    for (const char* pszDigits :
+         {"0000", "1111", "2222", "3333", "4444", "5555", "6666", "7777", "8888", "9999"})
+        fourDigits = std::max(fourDigits,
+                              m_ctrl.SendScintilla(Sci::SCI_TEXTWIDTH,
+                                                   static_cast<uintptr_t>(Sci::STYLE_LINENUMBER), pszDigits));
     const SExpect expects[] = {
         {"lexer: the display's own", Sci::SCI_GETLEXER, 0, Sci::SCLEX_CONTAINER},
         {"code page", Sci::SCI_GETCODEPAGE, 0, Sci::SC_CP_UTF8},
         {"tab width", Sci::SCI_GETTABWIDTH, 0, 4},
         {"wrap", Sci::SCI_GETWRAPMODE, 0, Sci::SC_WRAP_WORD},
-        {"line-number margin", Sci::SCI_GETMARGINWIDTHN, 0, digit * 4 + 4},
+        {"line-number margin", Sci::SCI_GETMARGINWIDTHN, 0, fourDigits + 4},
         {"symbol margin", Sci::SCI_GETMARGINWIDTHN, 1, 16},
         {"margin left", Sci::SCI_GETMARGINLEFT, 0, 4},
         {"caret line", Sci::SCI_GETCARETLINEVISIBLE, 0, 1},
         {"caret line colour", Sci::SCI_GETCARETLINEBACK, 0, 0xFFEEE0},
+        {"read-only", Sci::SCI_GETREADONLY, 0, 1},
+        {"no undo", Sci::SCI_GETUNDOCOLLECTION, 0, 0},
         {"default size", Sci::SCI_STYLEGETSIZE, Sci::STYLE_DEFAULT, 9},
         {"room above a line", Sci::SCI_GETEXTRAASCENT, 0, 1},
         {"room below a line", Sci::SCI_GETEXTRADESCENT, 0, 1},
@@ -113,17 +123,17 @@ TEST_F(CDisplayFixture, CaretGoesToLastLineBelow100000Lines)
     EXPECT_EQ(Caret(), LineStart(11));
 }
 
-TEST_F(CDisplayFixture, CaretStopsAtLine100000)
+TEST_F(CDisplayFixture, CaretGoesToTheLastLinePast100000Lines)
 {
     std::string text;
-    text.reserve(100010 * 3);
-    for (int i = 0; i < 100010; ++i)
+    text.reserve(150000 * 3);
+    for (int i = 0; i < 150000; ++i)
         text += "x\n";
     m_ctrl.SetText(text.c_str());
-    EXPECT_EQ(m_ctrl.GetCaretLine(), 100000);
-    EXPECT_EQ(Caret(), LineStart(99999));
+    EXPECT_EQ(m_ctrl.GetCaretLine(), 150001);
+    EXPECT_EQ(Caret(), LineStart(150000));
     m_ctrl.AppendText("more\n");
-    EXPECT_EQ(m_ctrl.GetCaretLine(), 100000);
+    EXPECT_EQ(m_ctrl.GetCaretLine(), 150002);
 }
 
 TEST_F(CDisplayFixture, SelectionIsReadAndRestoredAroundAnAppend)
@@ -207,19 +217,127 @@ TEST_F(CDisplayFixture, FontNameIsKeptAndMissingFacesResolveToKorean)
     const long margin = Send(Sci::SCI_GETMARGINWIDTHN, 0);
     m_ctrl.SetFontSize(20);
     EXPECT_EQ(Send(Sci::SCI_STYLEGETSIZE, Sci::STYLE_DEFAULT), 20);
-    EXPECT_EQ(Send(Sci::SCI_GETMARGINWIDTHN, 0), margin); // sized once, at creation
+    EXPECT_GT(Send(Sci::SCI_GETMARGINWIDTHN, 0), margin); // the numbers grew with the font
 }
 
-TEST_F(CDisplayFixture, ClearAllEmptiesAndTypedTextIsKeptBeforeAppends)
+TEST_F(CDisplayFixture, TheUserCannotChangeTheTextButTheProgramCan)
 {
-    m_ctrl.SetText("abc\n");
+    // Typed, pasted, cut or deleted, by keys or by the component's own
+    // commands: the text stays what the file said.
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    struct SEdit {
+        const char* pszName;
+        std::function<void(CLogEditCtrl&)> fnEdit;
+    };
+    const SEdit edits[] = {
+        {"typing", [](CLogEditCtrl& ctrl) { QTest::keyClicks(&ctrl, QStringLiteral("abc ")); }},
+        {"Korean input",
+         [](CLogEditCtrl& ctrl) {
+             QInputMethodEvent compose(QStringLiteral("ㅎ"), {});
+             QCoreApplication::sendEvent(&ctrl, &compose);
+             QInputMethodEvent commit;
+             commit.setCommitString(QStringLiteral("한"));
+             QCoreApplication::sendEvent(&ctrl, &commit);
+         }},
+        {"Enter and Tab",
+         [](CLogEditCtrl& ctrl) {
+             QTest::keyClick(&ctrl, Qt::Key_Return);
+             QTest::keyClick(&ctrl, Qt::Key_Tab);
+         }},
+        {"Backspace and Delete",
+         [](CLogEditCtrl& ctrl) {
+             QTest::keyClick(&ctrl, Qt::Key_Backspace);
+             QTest::keyClick(&ctrl, Qt::Key_Delete);
+         }},
+        {"Ctrl+V, Shift+Insert",
+         [](CLogEditCtrl& ctrl) {
+             QTest::keyClick(&ctrl, Qt::Key_V, Qt::ControlModifier);
+             QTest::keyClick(&ctrl, Qt::Key_Insert, Qt::ShiftModifier);
+         }},
+        {"Ctrl+X, Shift+Delete",
+         [](CLogEditCtrl& ctrl) {
+             QTest::keyClick(&ctrl, Qt::Key_X, Qt::ControlModifier);
+             QTest::keyClick(&ctrl, Qt::Key_Delete, Qt::ShiftModifier);
+         }},
+        {"component commands",
+         [](CLogEditCtrl& ctrl) {
+             ctrl.SendScintilla(Sci::SCI_REPLACESEL, static_cast<uintptr_t>(0), "!");
+             ctrl.SendScintilla(Sci::SCI_PASTE);
+             ctrl.SendScintilla(Sci::SCI_CUT);
+             ctrl.SendScintilla(Sci::SCI_CLEAR);
+             ctrl.SendScintilla(Sci::SCI_UNDO);
+         }},
+    };
+    const std::string text = "첫 줄\n둘째 줄\n";
+    for (const SEdit& edit : edits) {
+        m_ctrl.SetText(text.c_str());
+        for (const long at : {0l, 4l, static_cast<long>(text.size())}) {
+            m_ctrl.SetSelectionRange(at, at);
+            edit.fnEdit(m_ctrl);
+            m_ctrl.SetSelectionRange(0, 4);
+            edit.fnEdit(m_ctrl);
+        }
+        EXPECT_EQ(Text(), text) << edit.pszName;
+    }
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("pasted"));
+
+    // Copying works; what the program shows still changes, and nothing of
+    // it is kept for undoing.
+    m_ctrl.SetSelectionRange(0, 3);
+    Send(Sci::SCI_COPY);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("첫"));
+    m_ctrl.AppendText("셋째\n");
+    EXPECT_EQ(Text(), text + "셋째\n");
+    m_ctrl.SetTextBound(20);
+    m_ctrl.AppendText("넷째 줄\n");
+    EXPECT_EQ(Text(), "넷째 줄\n"); // the oldest lines dropped
     m_ctrl.ClearAll();
     EXPECT_EQ(Text(), "");
     m_ctrl.SetText("log\n");
-    Send(Sci::SCI_GOTOPOS, 3);
-    m_ctrl.SendScintilla(Sci::SCI_REPLACESEL, static_cast<uintptr_t>(0), "!");
-    m_ctrl.AppendText("next");
-    EXPECT_EQ(Text(), "log!\nnext");
+    EXPECT_EQ(Text(), "log\n");
+    EXPECT_NE(Send(Sci::SCI_GETREADONLY), 0);
+    EXPECT_EQ(Send(Sci::SCI_GETUNDOCOLLECTION), 0);
+    EXPECT_EQ(Send(Sci::SCI_CANUNDO), 0);
+}
+
+TEST_F(CDisplayFixture, TheLineNumberMarginFitsTheLargestNumberInTheCurrentFont)
+{
+    // Wide enough for the largest line number as the margin draws it; and
+    // no wider than a few digits more than that needs.
+    struct SCase {
+        int nLines;
+        int nPoints;
+    };
+    const SCase cases[] = {{2000, 14},   {2000, 9},    {99999, 9}, {100000, 9},
+                           {150000, 20}, {1000000, 9}, {3, 9}};
+    for (const SCase& c : cases) {
+        std::string text;
+        text.reserve(static_cast<std::size_t>(c.nLines) * 2);
+        for (int i = 1; i < c.nLines; ++i)
+            text += "x\n";
+        m_ctrl.SetFontSize(c.nPoints);
+        m_ctrl.SetText(text.c_str());
+        ASSERT_EQ(Send(Sci::SCI_GETLINECOUNT), c.nLines);
+        const std::string largest = std::to_string(c.nLines);
+        const long need = m_ctrl.SendScintilla(
+            Sci::SCI_TEXTWIDTH, static_cast<uintptr_t>(Sci::STYLE_LINENUMBER), largest.c_str());
+        const long digit =
+            m_ctrl.SendScintilla(Sci::SCI_TEXTWIDTH, static_cast<uintptr_t>(Sci::STYLE_LINENUMBER), "0");
+        const long width = Send(Sci::SCI_GETMARGINWIDTHN, 0);
+        EXPECT_GE(width, need + 4) << c.nLines << " lines at " << c.nPoints << " points";
+        EXPECT_LE(width, need + 4 + digit * 3 + 8) << c.nLines << " lines at " << c.nPoints << " points";
+    }
+    // Grown as lines come, and narrow again once they are cleared.
+    m_ctrl.SetFontSize(9);
+    m_ctrl.SetText("");
+    const long narrow = Send(Sci::SCI_GETMARGINWIDTHN, 0);
+    std::string many;
+    for (int i = 0; i < 120000; ++i)
+        many += "y\n";
+    m_ctrl.AppendText(many.c_str());
+    EXPECT_GT(Send(Sci::SCI_GETMARGINWIDTHN, 0), narrow);
+    m_ctrl.ClearAll();
+    EXPECT_EQ(Send(Sci::SCI_GETMARGINWIDTHN, 0), narrow);
 }
 
 TEST_F(CDisplayFixture, ExposesNameTextAndSelectionToAssistiveTechnology)

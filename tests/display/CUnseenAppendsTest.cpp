@@ -1,4 +1,5 @@
 #include "DisplayTestSupport.h"
+#include "ScreenTestSupport.h"
 
 #include <QImage>
 #include <QTest>
@@ -11,26 +12,6 @@
 namespace {
 
 using Sci = QsciScintillaBase;
-
-std::string LongLines(int nFirst, int nCount, int nWidth = 150)
-{
-    std::string text;
-    for (int i = nFirst; i < nFirst + nCount; ++i) {
-        text += "line " + std::to_string(i) + " ";
-        for (int w = 0; w < nWidth; w += 10)
-            text += "wwwwwwwww ";
-        text += "wraps at word boundaries\n";
-    }
-    return text;
-}
-
-// Lets the display do what follows an append: paints, and the scrolls they
-// may ask for.
-void Settle()
-{
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
-}
 
 class CUnseenFixture : public CDisplayFixture {
   protected:
@@ -60,35 +41,6 @@ class CUnseenFixture : public CDisplayFixture {
         return Send(Sci::SCI_VISIBLEFROMDOCLINE, nLine + 1) - Send(Sci::SCI_VISIBLEFROMDOCLINE, nLine);
     }
     QImage Screen() { return m_ctrl.viewport()->grab().toImage(); }
-};
-
-// A display as it would be had every line been wrapped as soon as it came:
-// the whole text set at once and every line laid out, then put where the
-// caret of the display under test is. It takes no focus and leaves the
-// active window as it was.
-class CReference {
-  public:
-    CReference(const std::string& text, long nCaretLine, const char* pszHighlight = "")
-    {
-        m_parent.resize(640, 400);
-        m_parent.setAttribute(Qt::WA_ShowWithoutActivating);
-        m_ctrl.Create(&m_parent, QRect(0, 0, 640, 400));
-        m_ctrl.setFocusPolicy(Qt::NoFocus);
-        m_ctrl.SetHighlightWords(pszHighlight);
-        m_parent.show();
-        m_bExposed = QTest::qWaitForWindowExposed(&m_parent);
-        m_ctrl.SetText(text.c_str());
-        const long lines = m_ctrl.SendScintilla(Sci::SCI_GETLINECOUNT);
-        m_ctrl.SendScintilla(Sci::SCI_ENSUREVISIBLE, static_cast<unsigned long>(lines - 1));
-        m_ctrl.SendScintilla(Sci::SCI_GOTOLINE, static_cast<unsigned long>(nCaretLine));
-        Settle();
-    }
-    QImage Screen() { return m_bExposed ? m_ctrl.viewport()->grab().toImage() : QImage(); }
-
-  private:
-    bool m_bExposed = false;
-    QWidget m_parent;
-    CLogEditCtrl m_ctrl;
 };
 
 TEST_F(CUnseenFixture, HiddenDisplayTakesTextAndCaretButLaysNothingOut)

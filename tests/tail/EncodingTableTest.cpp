@@ -110,7 +110,7 @@ TEST_F(EncodingFixture, AutomaticDecidesOnFullLoadsOnlyAndTheTooltipSaysWhat)
     CMessageEvent query(WM_GETTABTIP);
     QCoreApplication::sendEvent(view, &query);
     EXPECT_EQ(query.m_lResult, 1);
-    EXPECT_EQ(query.m_strResult, QStringLiteral("자동 (CP949)"));
+    EXPECT_EQ(query.m_strResult, QStringLiteral("자동 (CP949) — ") + view->GetWatchNote());
 
     // UTF-8 appended later keeps the choice made at the load...
     TempDir::append(logPath, "오류\n");

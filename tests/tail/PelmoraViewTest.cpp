@@ -416,3 +416,200 @@ TEST_F(ViewFixture, AViewKeepsWithinItsTextBoundAndSaysWhenItDropsLines)
     ASSERT_FALSE(host.m_messages.empty());
     EXPECT_EQ(host.m_messages.back(), "표시 한도 1 MB를 넘어 앞부분의 오래된 줄을 지웠습니다.");
 }
+
+TEST_F(ViewFixture, ReadingAwayFromTheEndIsSaidInTheMessagePaneAndTheTabsTooltip)
+{
+    std::string text;
+    for (int i = 0; i < 400; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    TempDir::write(logPath, text);
+    Open();
+    CLogEditCtrl& ctrl = view->GetLogCtrl();
+    const auto tabTip = [this] {
+        CMessageEvent query(WM_GETTABTIP);
+        QCoreApplication::sendEvent(view, &query);
+        return query.m_strResult;
+    };
+    // What the tab strip is told: WM_TABINFOCHANGED, posted to the window.
+    struct STabNotes : QObject {
+        int nCount = 0;
+        bool eventFilter(QObject*, QEvent* pEvent) override
+        {
+            if (pEvent->type() == static_cast<QEvent::Type>(WM_TABINFOCHANGED))
+                ++nCount;
+            return false;
+        }
+    } notes;
+    harness.child->installEventFilter(&notes);
+    QCoreApplication::processEvents();
+    const QString followingTip = tabTip();
+    const QString paused = QString::fromUtf8(CPelmoraView::kFollowPausedNote);
+    EXPECT_EQ(paused, QStringLiteral("따라가기 멈춤 — 끝으로 가면 다시 따라감"));
+    EXPECT_FALSE(followingTip.contains(paused));
+    notes.nCount = 0;
+
+    QTest::keyClick(&ctrl, Qt::Key_PageUp);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(host.m_messages.empty());
+    EXPECT_EQ(host.m_messages.back(), paused.toStdString());
+    EXPECT_EQ(tabTip(), followingTip + QStringLiteral(" — ") + paused);
+    EXPECT_EQ(notes.nCount, 1);
+
+    // Lines keep coming in; the screen and a selection stay put.
+    ctrl.SendScintilla(QsciScintillaBase::SCI_SETSEL, 12ul, 30l);
+    const long top = ctrl.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    TempDir::append(logPath, "line 400\nline 401\n");
+    view->PollTail();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Shown(), text + "line 400\nline 401\n");
+    EXPECT_EQ(ctrl.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), top);
+    EXPECT_EQ(ctrl.GetSelectedText(), text.substr(12, 18));
+    EXPECT_EQ(tabTip(), followingTip + QStringLiteral(" — ") + paused);
+    // Stop and start are another matter and leave the note as it is (a
+    // stopped window's tooltip drops how it watches its file, and the strip
+    // is told of that, so the count starts again after them).
+    view->OnCmdMsg(ID_TAIL_STOP, nullptr);
+    view->OnCmdMsg(ID_TAIL_START, nullptr);
+    EXPECT_EQ(tabTip(), followingTip + QStringLiteral(" — ") + paused);
+    QCoreApplication::processEvents();
+    notes.nCount = 0;
+
+    QTest::keyClick(&ctrl, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.m_messages.back(), "끝을 다시 따라갑니다.");
+    EXPECT_EQ(tabTip(), followingTip);
+    EXPECT_EQ(notes.nCount, 1);
+    harness.child->removeEventFilter(&notes);
+}
+
+TEST_F(ViewFixture, ACatchUpGoesOnBetweenEventsUntilStoppedAndOnFromThereWhenStarted)
+{
+    TempDir::write(logPath, "start\n");
+    Open();
+    // Far more than one slice takes.
+    std::string backlog;
+    for (int i = 0; backlog.size() < (std::size_t{6} << 20); ++i)
+        backlog += "line " + std::to_string(i) + " of a busy writer, with some words after it\n";
+    TempDir::append(logPath, backlog);
+    const std::string all = "start\n" + backlog;
+
+    view->PollTail();
+    ASSERT_TRUE(view->IsCatchingUp());
+    const std::size_t nFirst = Shown().size();
+    EXPECT_GT(nFirst, 6u);
+    EXPECT_LT(nFirst, all.size());
+    // The slices go on from the event loop, without a timer tick.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Shown().size() > nFirst; }, 5000));
+    view->OnCmdMsg(ID_TAIL_STOP, nullptr);
+    QCoreApplication::processEvents();
+    const std::string stopped = Shown();
+    EXPECT_EQ(stopped, all.substr(0, stopped.size()));
+    EXPECT_FALSE(view->IsCatchingUp());
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(Shown(), stopped) << "a stopped view reads nothing";
+
+    // Started again, the next poll goes on from where the slices stopped.
+    view->OnCmdMsg(ID_TAIL_START, nullptr);
+    view->PollTail();
+    EXPECT_TRUE(WaitShown(all, 20000));
+    EXPECT_FALSE(view->IsCatchingUp());
+}
+
+namespace {
+
+// The system's notifications as a view can meet them where they cannot
+// serve: refused (a network file system, the limit on watches reached), or
+// accepted and then never sent.
+class CSimulatedWatch : public IFileWatch {
+  public:
+    explicit CSimulatedWatch(bool bAccept) : m_bAccept(bAccept) {}
+    bool Watch(const std::string&, bool) override { return m_bWatching = m_bAccept; }
+    void Unwatch() override { m_bWatching = false; }
+    bool IsWatching() const override { return m_bWatching; }
+    int Handle() const override { return -1; }
+    unsigned TakeChanges() override { return kNone; }
+
+  private:
+    bool m_bAccept;
+    bool m_bWatching = false;
+};
+
+// Notifications serve a local file system only.
+bool TempFolderIsLocal(const TempDir& dir)
+{
+    return CFileWatch().Watch(dir.file("app.log"), false);
+}
+
+QString TabTip(CPelmoraView* view)
+{
+    CMessageEvent query(WM_GETTABTIP);
+    QCoreApplication::sendEvent(view, &query);
+    return query.m_strResult;
+}
+
+} // namespace
+
+TEST_F(ViewFixture, AWriteShowsWhenTheSystemTellsOfItNotAtTheNextInterval)
+{
+    if (!TempFolderIsLocal(dir))
+        GTEST_SKIP() << "the temporary folder is on a network file system";
+    profile->WriteInt("SETUP", "INTERVAL", 10000);
+    TempDir::write(logPath, "one\n");
+    Open();
+    ASSERT_TRUE(view->IsWatchingChanges());
+    EXPECT_EQ(view->GetPollPeriod(), 10000);
+    // The timer only catches what no notification tells.
+    EXPECT_EQ(view->GetTimerPeriod(), 10000 * CPelmoraView::kWatchedPeriodFactor);
+    EXPECT_EQ(TabTip(view), view->GetEncodingText() + QStringLiteral(" — 변경 알림으로 바로 따라감"));
+
+    // Well before the interval, and again for a second write.
+    TempDir::append(logPath, "two\n");
+    EXPECT_TRUE(WaitShown("one\ntwo\n", 5000));
+    TempDir::append(logPath, "three\n");
+    EXPECT_TRUE(WaitShown("one\ntwo\nthree\n", 5000));
+    // Stopped, it neither watches nor polls; started, it watches again.
+    view->OnCmdMsg(ID_TAIL_STOP, nullptr);
+    EXPECT_FALSE(view->IsWatchingChanges());
+    EXPECT_EQ(view->GetTimerPeriod(), -1);
+    EXPECT_EQ(TabTip(view), view->GetEncodingText());
+    view->OnCmdMsg(ID_TAIL_START, nullptr);
+    EXPECT_TRUE(view->IsWatchingChanges());
+    EXPECT_EQ(view->GetWatchNote(), QStringLiteral("변경 알림으로 바로 따라감"));
+    TempDir::append(logPath, "four\n");
+    EXPECT_TRUE(WaitShown("one\ntwo\nthree\nfour\n", 5000));
+}
+
+TEST_F(ViewFixture, WhereNoNotificationComesTheTimerPollCatchesTheWrite)
+{
+    struct Case {
+        const char* name;
+        bool bAccept;
+        int nTimerPeriod;
+        const char* tipEnd;
+    };
+    const Case cases[] = {
+        // The timer polls on the interval, exactly as before.
+        {"notifications refused", false, 500, " — 0.5초마다 확인"},
+        // Accepted, then lost: the slower timer still sees the write.
+        {"a notification lost", true, 500 * CPelmoraView::kWatchedPeriodFactor,
+         " — 변경 알림으로 바로 따라감"},
+    };
+    profile->WriteInt("SETUP", "INTERVAL", 500);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir::write(logPath, "one\n");
+        doc.SetPathName(QString::fromStdString(logPath));
+        CPelmoraView* v = harness.Attach(doc, &host, profile.get());
+        v->SetFileWatch(std::make_unique<CSimulatedWatch>(c.bAccept));
+        v->OnInitialUpdate();
+        view = v;
+        EXPECT_EQ(view->IsWatchingChanges(), c.bAccept);
+        EXPECT_EQ(view->GetPollPeriod(), 500);
+        EXPECT_EQ(view->GetTimerPeriod(), c.nTimerPeriod);
+        EXPECT_TRUE(TabTip(view).endsWith(QString::fromUtf8(c.tipEnd))) << TabTip(view).toStdString();
+        TempDir::append(logPath, "two\n");
+        EXPECT_TRUE(WaitShown("one\ntwo\n", c.nTimerPeriod + 10000));
+        harness.Close();
+    }
+}

@@ -35,6 +35,9 @@ class TailReaderTest : public testing::Test {
     {
         m_reader.SetPath(m_path);
         m_reader.AllocateBuffers(50000);
+        // A clock that stands still: no slice ends by its time however slow
+        // the machine, only by its bytes (SlicedReaderTest moves it).
+        m_reader.SetClock([] { return int64_t{0}; });
     }
 
     // What the view does on each poll tick.
@@ -76,24 +79,182 @@ TEST_F(TailReaderTest, FullLoadShowsTheLastBufferOfTheFile)
     }
 }
 
-TEST_F(TailReaderTest, CatchesUpOneBufferPerTick)
+TEST_F(TailReaderTest, ABacklogOfManyReadLengthsIsReadInOnePollAsOneAppend)
 {
     TempDir::write(m_path, "start\n");
     m_reader.LoadTail();
-    const std::string added = Bytes(120000, 7);
+    const std::string added = Bytes(520000, 7);
     TempDir::append(m_path, added);
     ForgetCalls();
 
-    for (int i = 0; i < 4; ++i)
-        Tick();
-
-    ASSERT_EQ(m_display.m_appended.size(), 3u);
-    EXPECT_EQ(m_display.m_appended[0], added.substr(0, 50000));
-    EXPECT_EQ(m_display.m_appended[1], added.substr(50000, 50000));
-    EXPECT_EQ(m_display.m_appended[2], added.substr(100000));
+    EXPECT_FALSE(m_reader.PollTail());
+    ASSERT_EQ(m_display.m_appended.size(), 1u);
+    EXPECT_EQ(m_display.m_appended[0], added);
     EXPECT_EQ(m_display.m_text, "start\n" + added);
-    EXPECT_EQ(m_reader.GetReadPos(), 120006);
-    EXPECT_EQ(m_host.m_sizeTexts, std::vector<std::string>(3, "120006 bytes"));
+    EXPECT_EQ(m_reader.GetReadPos(), 520006);
+    EXPECT_EQ(m_host.m_sizeTexts, std::vector<std::string>(1, "520006 bytes"));
+    // Nothing left for the next poll.
+    ForgetCalls();
+    EXPECT_FALSE(m_reader.PollTail());
+    EXPECT_TRUE(m_display.m_appended.empty());
+}
+
+// The reader's clock, moved by the test: every look at it takes a step.
+class SlicedReaderTest : public TailReaderTest {
+  protected:
+    SlicedReaderTest()
+    {
+        m_reader.SetClock([this] { return m_nNowMs += m_nStepMs; });
+    }
+    int64_t m_nNowMs = 0;
+    int64_t m_nStepMs = 0;
+};
+
+TEST_F(SlicedReaderTest, ASliceEndsWithItsTimeAndTheNextGoesOnWhereItStopped)
+{
+    m_reader.AllocateBuffers(10000);
+    TempDir::write(m_path, "start\n");
+    m_reader.LoadTail();
+    const std::string added = Bytes(400000, 3);
+    TempDir::append(m_path, added);
+    ForgetCalls();
+
+    // Each read costs the clock 4 ms: a slice takes about five reads.
+    m_nStepMs = 4;
+    int nSlices = 0;
+    while (m_reader.PollTail()) {
+        ++nSlices;
+        ASSERT_LT(nSlices, 100);
+        EXPECT_EQ(m_display.m_appended.size(), static_cast<size_t>(nSlices)) << "one append per slice";
+        EXPECT_LE(m_display.m_appended.back().size(), 60000u);
+    }
+    EXPECT_GT(nSlices, 5);
+    // Every byte once, in order.
+    EXPECT_EQ(m_display.m_text, "start\n" + added);
+    EXPECT_EQ(m_reader.GetReadPos(), 400006);
+}
+
+TEST_F(SlicedReaderTest, TheSliceBudgetFollowsWhatTheLastSliceManaged)
+{
+    m_reader.AllocateBuffers(10000);
+    TempDir::write(m_path, "");
+    m_reader.LoadTail();
+    TempDir::append(m_path, Bytes(8u << 20, 1));
+    const size_t first = m_reader.GetSliceBytes();
+    // A clock that stands still: the bytes end each slice, and the budget
+    // grows while slices cost nothing.
+    ASSERT_TRUE(m_reader.PollTail());
+    EXPECT_GE(m_display.m_text.size(), first);
+    EXPECT_LT(m_display.m_text.size(), first + 10000);
+    EXPECT_EQ(m_reader.GetSliceBytes(), 2 * first);
+    // Slices that take too long halve it, down to one read length.
+    m_nStepMs = CTailReader::kSliceMs;
+    for (int i = 0; i < 20 && m_reader.GetSliceBytes() > 10000u; ++i)
+        ASSERT_TRUE(m_reader.PollTail());
+    EXPECT_EQ(m_reader.GetSliceBytes(), 10000u);
+    m_nStepMs = 0;
+    while (m_reader.PollTail()) {
+    }
+    EXPECT_EQ(m_display.m_text, Bytes(8u << 20, 1));
+}
+
+TEST_F(SlicedReaderTest, TwoReadersTakingTurnsBothMoveOnEveryRound)
+{
+    TempDir::write(m_path, "");
+    const std::string otherPath = m_dir.file("other.log");
+    TempDir::write(otherPath, "");
+    CRecordingDisplay otherDisplay;
+    CFaultyFileAccess otherFile;
+    CTailReader other(m_host, otherDisplay, otherFile);
+    int64_t nOtherMs = 0;
+    other.SetClock([&nOtherMs] { return nOtherMs += 3; });
+    other.SetPath(otherPath);
+    other.AllocateBuffers(5000);
+    m_reader.AllocateBuffers(7000);
+    m_reader.LoadTail();
+    other.LoadTail();
+    const std::string mine = Bytes(300000, 1);
+    const std::string theirs = Bytes(200000, 2);
+    TempDir::append(m_path, mine);
+    TempDir::append(otherPath, theirs);
+
+    m_nStepMs = 5;
+    bool bMine = true;
+    bool bTheirs = true;
+    int nRounds = 0;
+    while (bMine || bTheirs) {
+        const size_t nMineBefore = m_display.m_text.size();
+        const size_t nTheirsBefore = otherDisplay.m_text.size();
+        if (bMine)
+            bMine = m_reader.PollTail();
+        if (bTheirs)
+            bTheirs = other.PollTail();
+        ++nRounds;
+        ASSERT_LT(nRounds, 200);
+        // Neither waits for the other's whole catch-up.
+        if (nRounds == 1) {
+            EXPECT_GT(m_display.m_text.size(), nMineBefore);
+            EXPECT_GT(otherDisplay.m_text.size(), nTheirsBefore);
+            EXPECT_TRUE(bMine);
+            EXPECT_TRUE(bTheirs);
+        }
+    }
+    EXPECT_EQ(m_display.m_text, mine);
+    EXPECT_EQ(otherDisplay.m_text, theirs);
+}
+
+TEST_F(TailReaderTest, ABacklogBeyondTheTextBoundSkipsToItsLastWholeLines)
+{
+    struct Case {
+        const char* name;
+        std::string shownBefore; // the display ends inside a line or not
+        bool bFilter;
+    };
+    const Case cases[] = {
+        {"after a whole line", "start\n", false},
+        {"inside a line", "start, cut", false},
+        {"filter on: every line judged", "start\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_host.m_messages.clear();
+        m_host.m_bFilter = c.bFilter;
+        m_host.m_strFilter = "line";
+        m_reader.AllocateBuffers(1000);
+        m_reader.SetTextBound(2000);
+        TempDir::write(m_path, c.shownBefore);
+        m_reader.LoadTail();
+        ForgetCalls();
+        std::string backlog;
+        for (int i = 0; i < 500; ++i)
+            backlog += "line " + std::to_string(i) + " of the backlog\n";
+        TempDir::append(m_path, backlog);
+        while (m_reader.PollTail()) {
+        }
+        const std::string whole = c.shownBefore + backlog;
+        if (c.bFilter) {
+            EXPECT_EQ(m_display.m_text, backlog);
+            EXPECT_TRUE(m_host.m_messages.empty());
+            continue;
+        }
+        // The kept part: whole lines, no more than the bound, ending with
+        // the file's end, and the line the display was inside ended.
+        const std::string kept = m_display.m_appended.at(0);
+        ASSERT_LE(kept.size(), 2001u);
+        const size_t nKeptStart = whole.size() - kept.size();
+        EXPECT_EQ(whole.substr(nKeptStart), kept);
+        EXPECT_GT(kept.size(), 2000u - 40);
+        const bool bMidLine = c.shownBefore.back() != '\n';
+        EXPECT_EQ(whole[nKeptStart - 1] == '\n', !bMidLine);
+        EXPECT_EQ(kept[0] == '\n', bMidLine);
+        ASSERT_EQ(m_host.m_messages.size(), 1u);
+        const std::string skipped = std::to_string(nKeptStart - c.shownBefore.size());
+        EXPECT_NE(m_host.m_messages[0].find(skipped + " 바이트"), std::string::npos) << m_host.m_messages[0];
+        // Followed on from there as usual.
+        TempDir::append(m_path, "after\n");
+        m_reader.PollTail();
+        EXPECT_EQ(m_display.m_text, c.shownBefore + kept + "after\n");
+    }
 }
 
 TEST_F(TailReaderTest, AStreamFollowedFromItsStartShowsEveryByteOnce)
@@ -373,10 +534,12 @@ TEST_F(TailReaderTest, NewReadLengthKeepsPositionAndText)
     EXPECT_EQ(m_reader.GetReadPos(), 4);
     EXPECT_EQ(m_display.m_text, "abc\n");
 
+    // Read two bytes at a time, and on to the end in the same poll.
     TempDir::append(m_path, "defg");
     Tick();
     Tick();
-    EXPECT_EQ(m_display.m_appended, (std::vector<std::string>{"de", "fg"}));
+    EXPECT_EQ(m_display.m_appended, (std::vector<std::string>{"defg"}));
+    EXPECT_EQ(m_reader.GetReadPos(), 8);
 }
 
 TEST_F(TailReaderTest, NextLineCopiesIntoTheWorkBuffer)
@@ -538,26 +701,29 @@ TEST_F(TailReaderTest, ALineLongerThanTheReadLengthIsJudgedAsItIs)
     EXPECT_LE(m_reader.GetHeldLine().size(), 16u);
 }
 
-// The filtered display after any split of a stream into ticks equals the
-// filter of the whole stream at once, up to its last complete line: random
-// streams written in random pieces, read with random read lengths.
-TEST_F(TailReaderTest, FilteredFollowEqualsTheFilterOfTheWholeStream)
+// The display after any split of a stream into polls, and of the polls into
+// slices, equals what the whole stream gives at once (through the filter, up
+// to its last complete line, when it is on): random streams written in
+// random pieces, read with random read lengths, slices cut by a clock that
+// moves by random steps.
+TEST_F(SlicedReaderTest, AnySplitIntoPollsAndSlicesShowsWhatTheWholeStreamShows)
 {
     std::mt19937 rng(1217);
     const char* const pieces[] = {"ERR", "ER", "R", "a", "b ", "\n", "\n", "\r\n", "\xB0\xA1", "\xB0", "x"};
     // Typed texts: 가 is B0 A1 in the file's code page 949.
     const char* const texts[] = {"ERR", "R", "b 가", "a가", "가x"};
+    m_reader.SetClock([this, &rng] { return m_nNowMs += static_cast<int64_t>(rng() % 12); });
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
         const int length = 48 + static_cast<int>(rng() % 200);
         m_reader.AllocateBuffers(length);
-        m_host.m_bFilter = true;
+        m_host.m_bFilter = round % 4 != 3;
         m_host.m_strFilter = texts[rng() % std::size(texts)];
         m_host.m_nContext = static_cast<int>(rng() % 4);
         // Lines stay shorter than the read length, so every one is held
         // until it is whole.
         std::string stream;
-        while (stream.size() < 2000) {
+        while (stream.size() < 4000) {
             std::string line;
             while (line.size() < 40 && rng() % 8 != 0)
                 line += pieces[rng() % (std::size(pieces) - 3)];
@@ -569,20 +735,28 @@ TEST_F(TailReaderTest, FilteredFollowEqualsTheFilterOfTheWholeStream)
         m_reader.LoadTail();
         size_t written = 0;
         while (written < stream.size()) {
-            const size_t n = std::min(stream.size() - written, static_cast<size_t>(1 + rng() % 250));
+            const size_t n = std::min(stream.size() - written, static_cast<size_t>(1 + rng() % 1500));
             TempDir::append(m_path, stream.substr(written, n));
             written += n;
+            // Some polls end early: their slices are left for the next poll.
             for (unsigned t = rng() % 3; t > 0; --t)
                 Tick();
         }
         while (m_reader.GetReadPos() < static_cast<int64_t>(stream.size()))
             Tick();
-        const size_t whole = stream.rfind('\n') + 1;
-        const std::string filtered = CFilterReference::Filter(
-            stream.substr(0, whole), CCp949Decoder::EncodeWith(m_host.m_strFilter, '\xFF'),
-            m_host.m_nContext);
-        ASSERT_EQ(m_display.m_text, CCp949Decoder().DecodeAll(filtered));
-        ASSERT_EQ(m_reader.GetHeldLine(), stream.substr(whole));
+        std::string expected;
+        if (m_host.m_bFilter) {
+            const size_t whole = stream.rfind('\n') + 1;
+            const std::string filtered = CFilterReference::Filter(
+                stream.substr(0, whole), CCp949Decoder::EncodeWith(m_host.m_strFilter, '\xFF'),
+                m_host.m_nContext);
+            expected = CCp949Decoder().DecodeAll(filtered);
+            ASSERT_EQ(m_reader.GetHeldLine(), stream.substr(whole));
+        } else {
+            // A character cut at the end waits for its rest, as it would.
+            CCp949Decoder().Decode(stream.data(), stream.size(), expected);
+        }
+        ASSERT_EQ(m_display.m_text, expected);
         ASSERT_EQ(Count(m_display.m_calls, "SetText"), 1u) << "no reload while following";
         ForgetCalls();
     }
