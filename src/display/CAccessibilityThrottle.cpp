@@ -17,11 +17,12 @@ CAccessibilityThrottle::~CAccessibilityThrottle()
 
 void CAccessibilityThrottle::accessibilityActiveChanged(bool bActive)
 {
-    // The display itself only watches restyling. The component passes on a
-    // notice when any of its bits is in the mask, and insertions carry the
-    // "performed by" bits too, so the quiet mask is restyling alone.
+    // The display itself watches no change notice: it styles what it paints.
+    // The component passes on a notice when any of its bits is in the mask,
+    // and insertions carry the "performed by" bits too, so the quiet mask is
+    // empty.
     const long all = QsciScintillaBase::SC_MODEVENTMASKALL;
-    const long mask = bActive ? all : static_cast<long>(QsciScintillaBase::SC_MOD_CHANGESTYLE);
+    const long mask = bActive ? all : 0l;
     m_sci.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
 }
 

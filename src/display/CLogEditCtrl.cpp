@@ -21,29 +21,6 @@ namespace {
 // log's margin does not change width line by line.
 constexpr int kMinMarginDigits = 4;
 
-constexpr unsigned int kWhite = 0xFFFFFF;
-
-struct SStyleColour {
-    int nStyle;
-    unsigned int nColour; // 0x00BBGGRR
-};
-
-// Applied in this order; the last row ends the table.
-constexpr SStyleColour kStyleColours[] = {
-    {1, 0x00FF00},  // SCE_C_COMMENT
-    {2, 0x00FF00},  // SCE_C_COMMENTLINE
-    {3, 0x00FF00},  // SCE_C_COMMENTDOC
-    {4, 0xD20069},  // SCE_C_NUMBER: purple
-    {6, 0x879C8E},  // SCE_C_STRING: grey-green
-    {7, 0x879C8E},  // SCE_C_CHARACTER
-    {8, 0xFFFF00},  // SCE_C_UUID: cyan
-    {10, 0x000000}, // SCE_C_OPERATOR
-    {9, 0x799182},  // SCE_C_PREPROCESSOR
-    {5, 0xFF0000},  // SCE_C_WORD: blue, list 0 stays empty
-    {16, 0x0000FF}, // SCE_C_WORD2: red, the highlight words
-    {-1, 0},
-};
-
 // A new display draws what a view with no settings would.
 constexpr const char* kDefaultFace = CProfileSchema::Setup::FontName.pszDefault;
 
@@ -78,11 +55,8 @@ class CWritable {
 CLogEditCtrl::CLogEditCtrl(QWidget* pParent) : QsciScintillaBase(pParent)
 {
     setAccessibleName(QStringLiteral("로그 표시"));
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int nPosition, int nType, const char*, int nLength, int, int, int, int, int, int) {
-                if ((nType & SC_MOD_CHANGESTYLE) != 0)
-                    m_keywordFixups.OnStyleChanged(nPosition, nLength);
-            });
+    connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this,
+            [this](int nPosition) { m_styler.OnStyleNeeded(nPosition); });
     m_bound.SetDropListener([this](long long nBytes) { emit textStartDropped(nBytes); });
     m_follow.SetListener([this](bool bFollowing) { emit followingChanged(bFollowing); });
     // The bar's actions are the user's (the wheel is turned into them too);
@@ -128,14 +102,10 @@ bool CLogEditCtrl::Create(QWidget* pParentWnd, const QRect& rect, int nID)
     SendScintilla(SCI_SETUNDOCOLLECTION, 0ul);
     SendScintilla(SCI_SETCODEPAGE, static_cast<unsigned long>(SC_CP_UTF8));
     SendScintilla(SCI_SETTABWIDTH, 4ul);
-    SendScintilla(SCI_STYLESETBACK, static_cast<unsigned long>(STYLE_BRACELIGHT), 0xD2D2D2l);
     SendScintilla(SCI_CALLTIPSETBACK, 0xE1FFFFul);
-    SendScintilla(SCI_SETSELFORE, 1ul, 0x0000FFl);
-    SendScintilla(SCI_SETSELBACK, 1ul, 0x4DE6F7l);
     SendScintilla(SCI_SETWRAPMODE, static_cast<unsigned long>(SC_WRAP_WORD));
     SendScintilla(SCI_SETMARGINWIDTHN, 1ul, 16l);
     SendScintilla(SCI_SETCARETLINEVISIBLE, 1ul);
-    SendScintilla(SCI_SETCARETLINEBACK, 0xFFEEE0ul);
     SendScintilla(SCI_SETPOSITIONCACHE, kPositionCacheSize);
     show();
     return true;
@@ -143,22 +113,15 @@ bool CLogEditCtrl::Create(QWidget* pParentWnd, const QRect& rect, int nID)
 
 void CLogEditCtrl::SetupStyles()
 {
-    SendScintilla(SCI_SETLEXER, static_cast<unsigned long>(SCLEX_CPP));
     SendScintilla(SCI_AUTOCSETAUTOHIDE, 1ul);
     SendScintilla(SCI_AUTOCSETDROPRESTOFWORD, 1ul);
     SendScintilla(SCI_AUTOCSETMAXHEIGHT, 8ul);
-    SendScintilla(SCI_STYLESETFORE, static_cast<unsigned long>(STYLE_DEFAULT), 0x000000l);
-    SendScintilla(SCI_STYLESETBACK, static_cast<unsigned long>(STYLE_DEFAULT), static_cast<long>(kWhite));
-    SendScintilla(SCI_STYLESETSIZE, static_cast<unsigned long>(STYLE_DEFAULT),
-                  static_cast<long>(kDefaultSize));
     SubstituteMissingFace(QString::fromUtf8(kDefaultFace));
     SendScintilla(SCI_STYLESETFONT, static_cast<uintptr_t>(STYLE_DEFAULT), kDefaultFace);
-    for (const SStyleColour* p = kStyleColours; p->nStyle != -1; ++p) {
-        SendScintilla(SCI_STYLESETFORE, static_cast<unsigned long>(p->nStyle), static_cast<long>(p->nColour));
-        SendScintilla(SCI_STYLESETBACK, static_cast<unsigned long>(p->nStyle), static_cast<long>(kWhite));
-    }
-    SendScintilla(SCI_STYLESETFORE, static_cast<unsigned long>(STYLE_LINENUMBER), 0x808000l);
-    SendScintilla(SCI_STYLESETBACK, static_cast<unsigned long>(STYLE_LINENUMBER), 0xEFEFEFl);
+    SetFontSize(kDefaultSize);
+    // The colours of every style, and the log lexer in place of the
+    // component's own.
+    m_styler.Install();
 }
 
 void CLogEditCtrl::SubstituteMissingFace(const QString& strFaceName)
@@ -176,6 +139,7 @@ void CLogEditCtrl::SetText(const char* pszText)
         const CWritable writable(*this);
         SendScintilla(SCI_SETTEXT, static_cast<uintptr_t>(0), pszText + keep);
     }
+    m_styler.OnTextChanged();
     if (keep > 0)
         emit textStartDropped(static_cast<long long>(keep));
     FitLineNumberMargin();
@@ -205,6 +169,7 @@ void CLogEditCtrl::AppendText(const char* pszText)
         }
         const std::string_view text(pszText + skip);
         SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
+        m_styler.OnTextChanged();
         FitLineNumberMargin();
     }
     GotoEndLine();
@@ -290,15 +255,14 @@ void CLogEditCtrl::ClearAll()
         const CWritable writable(*this);
         SendScintilla(SCI_CLEARALL);
     }
+    m_styler.OnTextChanged();
     FitLineNumberMargin();
     m_follow.Resume();
 }
 
 void CLogEditCtrl::SetHighlightWords(const char* pszText)
 {
-    const char* pszWords = pszText == nullptr ? "" : pszText;
-    SendScintilla(SCI_SETKEYWORDS, static_cast<uintptr_t>(1), pszWords);
-    m_keywordFixups.SetWords(pszWords);
+    m_styler.SetFilterText(pszText == nullptr ? std::string() : std::string(pszText));
 }
 
 void CLogEditCtrl::SetFontName(const QString& strFaceName)
@@ -306,12 +270,20 @@ void CLogEditCtrl::SetFontName(const QString& strFaceName)
     SubstituteMissingFace(strFaceName);
     const QByteArray face = strFaceName.toUtf8();
     SendScintilla(SCI_STYLESETFONT, static_cast<uintptr_t>(STYLE_DEFAULT), face.constData());
+    m_styler.FollowDefaultFont();
     AfterFontChange();
 }
 
 void CLogEditCtrl::SetFontSize(int nPoints)
 {
     SendScintilla(SCI_STYLESETSIZE, static_cast<unsigned long>(STYLE_DEFAULT), static_cast<long>(nPoints));
+    // Hangul fills its cell from top to bottom: without leading, the
+    // syllables of one line touch those of the next. About a sixth of the
+    // size between lines, split above and below, at every size.
+    const long extra = std::max(1, (nPoints + 11) / 12);
+    SendScintilla(SCI_SETEXTRAASCENT, static_cast<unsigned long>(extra));
+    SendScintilla(SCI_SETEXTRADESCENT, static_cast<unsigned long>(extra));
+    m_styler.FollowDefaultFont();
     AfterFontChange();
 }
 
@@ -424,7 +396,7 @@ void CLogEditCtrl::paintEvent(QPaintEvent* pEvent)
     // painting; without a listener there is nobody to report to.
     m_accessibility.DropUnheardInterface();
     m_unseen.BeforePaint();
-    m_keywordFixups.StyleVisibleText();
+    m_styler.StyleVisibleText();
     QsciScintillaBase::paintEvent(pEvent);
     m_unseen.AfterPaint();
 }

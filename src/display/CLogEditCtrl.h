@@ -6,7 +6,7 @@
 #include "display/CDisplayFinder.h"
 #include "display/CDisplayFollow.h"
 #include "display/CDisplayTextBound.h"
-#include "display/CKeywordFixups.h"
+#include "display/CLogStyler.h"
 #include "display/CUnseenAppends.h"
 #include "framework/IPreTranslateMessage.h"
 #include "res/resource.h"
@@ -15,6 +15,7 @@
 #include <Qsci/qsciscintillabase.h>
 
 #include <string>
+#include <vector>
 
 class CDlgFind;
 class QRect;
@@ -33,7 +34,7 @@ class QRect;
 // change the text.
 //
 // The side jobs are small parts the display owns, each to be read alone:
-// bookmarks, find, following the end, the keyword fix-ups, the
+// bookmarks, find, following the end, the log colours, the
 // assistive-technology throttle and the font substitution. Their operations
 // stay here as one-line forwards.
 class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTranslateMessage {
@@ -58,6 +59,7 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
     void AppendText(const char* pszText) override;
     void GetSelectionRange(long& nStart, long& nEnd) override;
     void SetSelectionRange(long nStart, long nEnd) override;
+    // The filter text: shown red wherever it occurs, spaces and all.
     void SetHighlightWords(const char* pszText) override;
 
     void ClearAll();
@@ -71,6 +73,11 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
     // installed Korean monospace face instead.
     void SetFontName(const QString& strFaceName);
     void SetFontSize(int nPoints);
+    // The user's highlight rules, in order.
+    void SetHighlightRules(const std::vector<SHighlightRule>& rules) { m_styler.SetRules(rules); }
+    // Light or dark colours for everything the display draws.
+    void SetDark(bool bDark) { m_styler.SetDark(bDark); }
+    bool IsDark() const { return m_styler.IsDark(); }
 
     void AddBookmark(int nLine) { m_bookmarks.Add(nLine); }
     void DeleteBookmark(int nLine) { m_bookmarks.Delete(nLine); }
@@ -151,7 +158,7 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
 
     CDisplayBookmarks m_bookmarks{*this};
     CDisplayFinder m_finder{*this};
-    CKeywordFixups m_keywordFixups{*this};
+    CLogStyler m_styler{*this};
     CAccessibilityThrottle m_accessibility{*this};
     CDisplayTextBound m_bound{*this};
     CUnseenAppends m_unseen{*this};

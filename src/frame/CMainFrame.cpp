@@ -13,6 +13,7 @@
 #include "res/CResourceIcons.h"
 #include "res/CStringTable.h"
 #include "settings/CProfileSchema.h"
+#include "settings/IProfile.h"
 #include "tabs/TabStyles.h"
 #include "tail/CTailReader.h"
 
@@ -46,12 +47,16 @@ QString Str(int nID)
 } // namespace
 
 CMainFrame::CMainFrame()
-    : m_wndStatusBar(this), m_wndMainBar(this), m_wndTopmostBar(this), m_btnAlwaysOnTop(&m_wndTopmostBar)
+    : m_displayLook(*this, [] { return static_cast<IProfile*>(Profile()); }), m_wndStatusBar(this),
+      m_wndMainBar(this), m_wndTopmostBar(this), m_btnAlwaysOnTop(&m_wndTopmostBar)
 {
     setObjectName(QStringLiteral("CMainFrame"));
     // The frame goes away with its window, as frame windows do.
     setAttribute(Qt::WA_DeleteOnClose);
     MapCommand(ID_ALWAYS_ON_TOP, [this] { OnAlwaysOnTop(); });
+    MapCommand(ID_HIGHLIGHT_RULES, [this] { m_displayLook.OnHighlightRules(); });
+    MapCommand(ID_DARK_DISPLAY, [this] { m_displayLook.OnDarkDisplay(); });
+    MapUpdate(ID_DARK_DISPLAY, [this](CCmdUI& ui) { m_displayLook.OnUpdateDarkDisplay(ui); });
 }
 
 CMainFrame::~CMainFrame()

@@ -2,6 +2,7 @@
 
 #include "frame/CCtrlStatusBar.h"
 #include "frame/CFilterPanes.h"
+#include "frame/CFrameDisplayLook.h"
 #include "frame/CFrameMenus.h"
 #include "frame/CFramePlacement.h"
 #include "frame/CLockKeyMonitor.h"
@@ -58,6 +59,7 @@ class CMainFrame : public CMDIFrameWnd, public ITailHost {
     QCheckBox& GetAlwaysOnTopButton() { return m_btnAlwaysOnTop; }
     CPaneEdit* GetFilterEdit() const { return m_filterPanes.Edit(); }
     CPaneButton* GetFilterCheck() const { return m_filterPanes.Check(); }
+    CFrameDisplayLook& GetDisplayLook() { return m_displayLook; }
     CPaneEdit* GetCountEdit() const { return m_filterPanes.CountEdit(); }
     CPaneSpinButton* GetCountSpin() const { return m_filterPanes.CountSpin(); }
     CLockKeyMonitor& GetLockKeyMonitor() { return m_lockKeys; }
@@ -101,6 +103,7 @@ class CMainFrame : public CMDIFrameWnd, public ITailHost {
     // built (each child added sends the frame an event), so they come first.
     bool m_bDestroyed = false;
     CFramePlacement m_placement{*this};
+    CFrameDisplayLook m_displayLook;
 
     CCtrlStatusBar m_wndStatusBar;
     QToolBar m_wndMainBar;

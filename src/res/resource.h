@@ -38,6 +38,8 @@ constexpr int ID_FILE_SAVE_SHOWN = 32800; // "표시 내용 저장...": the disp
 
 // Commands of the application
 constexpr int ID_FILE_OPEN_PATTERN = 32810; // "패턴으로 열기...": follow a family's newest file
+constexpr int ID_HIGHLIGHT_RULES = 32811;   // "강조 규칙...": the highlight rules of every display
+constexpr int ID_DARK_DISPLAY = 32812;      // "어두운 화면": dark colours in every display
 
 // Main frame
 constexpr int ID_ALWAYS_ON_TOP = 32792;
@@ -87,6 +89,11 @@ constexpr int WM_TABINFOCHANGED = WM_APP + 238; // 33006
 constexpr int WM_GETINPUTSTATE = WM_APP + 241; // 33009
 constexpr int kInputRunning = 1;
 constexpr int kInputEnded = 2;
+// Sent to every view when the display colours changed: the view takes the
+// highlight rules and the light or dark choice from the profile, or, while
+// the rules dialog previews, the rules lParam points to (a
+// std::vector<SHighlightRule>).
+constexpr int WM_DISPLAYLOOK = WM_APP + 243; // 33011
 
 // The framework's standard commands
 constexpr int ID_FILE_NEW = 57600;

@@ -80,4 +80,28 @@ class CProfileSchema {
         // Context lines after each hit; the spin button holds it to the range.
         static constexpr SInt FilterContentCount{kSection, "Filter content count", 0, 0, 20, EOutside::Keep};
     };
+
+    // "강조 규칙": the highlight rules, in order. Each rule's entries are the
+    // fields below under the rule's number from 1 ("1 PATTERN"). A list never
+    // stored is the default list; a stored count out of range is garbage and
+    // reads as never stored.
+    struct Highlight {
+        static constexpr char kSection[] = "강조 규칙";
+        static constexpr SInt Count{kSection, "COUNT", -1, -1, 100, EOutside::Default};
+        static constexpr SText Pattern{kSection, "PATTERN", ""};
+        static constexpr SInt Regex{kSection, "REGEX", 0, 0, 1, EOutside::Default};
+        static constexpr SInt MatchCase{kSection, "CASE", 0, 0, 1, EOutside::Default};
+        static constexpr SInt WholeLine{kSection, "LINE", 1, 0, 1, EOutside::Default};
+        // 0xRRGGBB.
+        static constexpr SInt Text{kSection, "TEXT", 0x000000, 0, 0xFFFFFF, EOutside::Default};
+        static constexpr SInt Back{kSection, "BACK", 0xFFFFFF, 0, 0xFFFFFF, EOutside::Default};
+        static constexpr SInt Enabled{kSection, "ON", 1, 0, 1, EOutside::Default};
+    };
+
+    // "화면": how every display draws.
+    struct Display {
+        static constexpr char kSection[] = "화면";
+        // 1: dark, 0: light; -1 (never chosen): as the desktop's colour scheme.
+        static constexpr SInt Dark{kSection, "DARK", -1, -1, 1, EOutside::Default};
+    };
 };

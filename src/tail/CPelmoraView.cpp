@@ -1,5 +1,6 @@
 #include "tail/CPelmoraView.h"
 
+#include "display/CDisplayLook.h"
 #include "framework/CDocTemplate.h"
 #include "framework/CDocument.h"
 #include "framework/CMDIChildWnd.h"
@@ -177,6 +178,7 @@ void CPelmoraView::OnInitialUpdate()
 
     m_wndLog.SetFontName(m_strFontName);
     m_wndLog.SetFontSize(m_nFontSize);
+    CDisplayLook::Apply(m_wndLog, profile);
     // A view followed for days keeps its memory within the bound: the
     // oldest lines go, and the status bar says so.
     m_nTextBoundMb = setup.nTextBoundMb;
@@ -565,6 +567,18 @@ bool CPelmoraView::event(QEvent* pEvent)
     if (pEvent->type() == static_cast<QEvent::Type>(WM_RELOAD_TAIL)) {
         LoadTail();
         static_cast<CMessageEvent*>(pEvent)->m_lResult = 1;
+        return true;
+    }
+    if (pEvent->type() == static_cast<QEvent::Type>(WM_DISPLAYLOOK)) {
+        auto* pMessage = static_cast<CMessageEvent*>(pEvent);
+        if (m_bDisplayCreated) {
+            CDisplayLook::Apply(m_wndLog, Profile());
+            // The rules the dialog shows, before they are stored.
+            if (pMessage->m_lParam != 0)
+                m_wndLog.SetHighlightRules(
+                    *reinterpret_cast<const std::vector<SHighlightRule>*>(pMessage->m_lParam));
+        }
+        pMessage->m_lResult = 1;
         return true;
     }
     if (pEvent->type() == static_cast<QEvent::Type>(WM_GETTABMARK)) {

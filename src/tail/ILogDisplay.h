@@ -18,7 +18,7 @@ class ILogDisplay {
     virtual void GetSelectionRange(long& start, long& end) = 0;
     // Selects without scrolling.
     virtual void SetSelectionRange(long start, long end) = 0;
-    // Space-separated words shown in the highlight colour from the next
-    // styling on.
+    // The filter text, spaces and all (null: none): shown in the highlight
+    // colour wherever it occurs, from the next paint on.
     virtual void SetHighlightWords(const char* text) = 0;
 };

@@ -89,6 +89,8 @@ TEST_F(AppFixture, StartWithoutFileShowsTheEmptyFrameWithMenu128)
                           {{"열기...\tCtrl+O(&O)", 57601},
                            {"패턴으로 열기(&P)...", 32810},
                            {"환경설정", 32782},
+                           {"강조 규칙...", 32811},
+                           {"어두운 화면", 32812},
                            {"", 0},
                            {"최근에 사용한 파일", 57616},
                            {"", 0},
@@ -97,6 +99,10 @@ TEST_F(AppFixture, StartWithoutFileShowsTheEmptyFrameWithMenu128)
     // Only a view handles the settings; there is none.
     ASSERT_NE(FindMenuItem(*frame, ID_SETUP), nullptr);
     EXPECT_FALSE(FindMenuItem(*frame, ID_SETUP)->isEnabled());
+    // The display colours belong to every window, and to those still to come.
+    EXPECT_TRUE(FindMenuItem(*frame, ID_HIGHLIGHT_RULES)->isEnabled());
+    EXPECT_TRUE(FindMenuItem(*frame, ID_DARK_DISPLAY)->isEnabled());
+    EXPECT_TRUE(FindMenuItem(*frame, ID_DARK_DISPLAY)->isCheckable());
     EXPECT_FALSE(FindMenuItem(*frame, ID_FILE_MRU_FILE1)->isEnabled()) << "no recent files yet";
     EXPECT_TRUE(FindMenuItem(*frame, ID_FILE_OPEN)->isEnabled());
     EXPECT_TRUE(FindMenuItem(*frame, ID_FILE_OPEN_PATTERN)->isEnabled());
@@ -120,6 +126,8 @@ TEST_F(AppFixture, OpenedFileGetsMaximizedChildTitledWithItsFullPathAndMenu129)
                            {"패턴으로 열기(&P)...", 32810},
                            {"닫기(&C)", 57602},
                            {"환경설정", 32782},
+                           {"강조 규칙...", 32811},
+                           {"어두운 화면", 32812},
                            {"표시 내용 저장(&S)...", 32800},
                            {"", 0},
                            {"&1 " + path, 57616},

@@ -1,5 +1,7 @@
 #include "DisplayTestSupport.h"
 
+#include "display/CLogLexer.h"
+
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
@@ -50,7 +52,7 @@ TEST_F(CDisplayFixture, CreateConfiguresTheComponent)
                               m_ctrl.SendScintilla(Sci::SCI_TEXTWIDTH,
                                                    static_cast<uintptr_t>(Sci::STYLE_LINENUMBER), pszDigits));
     const SExpect expects[] = {
-        {"lexer", Sci::SCI_GETLEXER, 0, Sci::SCLEX_CPP},
+        {"lexer: the display's own", Sci::SCI_GETLEXER, 0, Sci::SCLEX_CONTAINER},
         {"code page", Sci::SCI_GETCODEPAGE, 0, Sci::SC_CP_UTF8},
         {"tab width", Sci::SCI_GETTABWIDTH, 0, 4},
         {"wrap", Sci::SCI_GETWRAPMODE, 0, Sci::SC_WRAP_WORD},
@@ -62,15 +64,17 @@ TEST_F(CDisplayFixture, CreateConfiguresTheComponent)
         {"read-only", Sci::SCI_GETREADONLY, 0, 1},
         {"no undo", Sci::SCI_GETUNDOCOLLECTION, 0, 0},
         {"default size", Sci::SCI_STYLEGETSIZE, Sci::STYLE_DEFAULT, 9},
-        {"number colour", Sci::SCI_STYLEGETFORE, 4, 0xD20069},
-        {"string colour", Sci::SCI_STYLEGETFORE, 6, 0x879C8E},
-        {"highlight colour", Sci::SCI_STYLEGETFORE, 16, 0x0000FF},
-        {"highlight background", Sci::SCI_STYLEGETBACK, 16, 0xFFFFFF},
-        {"preprocessor colour", Sci::SCI_STYLEGETFORE, 9, 0x799182},
-        {"line numbers", Sci::SCI_STYLEGETFORE, Sci::STYLE_LINENUMBER, 0x808000},
+        {"room above a line", Sci::SCI_GETEXTRAASCENT, 0, 1},
+        {"room below a line", Sci::SCI_GETEXTRADESCENT, 0, 1},
+        {"text", Sci::SCI_STYLEGETFORE, CLogLexer::kPlain, 0x000000},
+        {"background", Sci::SCI_STYLEGETBACK, CLogLexer::kPlain, 0xFFFFFF},
+        {"number colour: the old purple", Sci::SCI_STYLEGETFORE, CLogLexer::kNumber, 0xD20069},
+        {"filter colour: red", Sci::SCI_STYLEGETFORE, CLogLexer::kFilter, 0x0000C8},
+        {"filter background", Sci::SCI_STYLEGETBACK, CLogLexer::kFilter, 0xFFFFFF},
+        {"line numbers", Sci::SCI_STYLEGETFORE, Sci::STYLE_LINENUMBER, 0x606000},
         {"line-number background", Sci::SCI_STYLEGETBACK, Sci::STYLE_LINENUMBER, 0xEFEFEF},
         {"brace light", Sci::SCI_STYLEGETBACK, Sci::STYLE_BRACELIGHT, 0xD2D2D2},
-        {"identifier keeps the initial black", Sci::SCI_STYLEGETFORE, 11, 0x000000},
+        {"light by default", Sci::SCI_STYLEGETBACK, Sci::STYLE_DEFAULT, 0xFFFFFF},
     };
     for (const SExpect& e : expects)
         EXPECT_EQ(Send(e.msg, e.w), e.value) << e.what;
@@ -196,55 +200,6 @@ TEST_F(CDisplayFixture, BookmarksAddDeleteAndNavigateWithoutWrapping)
     m_ctrl.DeleteAllBookmarks();
     for (long line = 0; line < 10; ++line)
         EXPECT_EQ(Send(Sci::SCI_MARKERGET, line), 0) << line;
-}
-
-TEST_F(CDisplayFixture, HighlightWordsTakeTheKeywordStyleAsWholeWords)
-{
-    m_ctrl.SetHighlightWords("error 오류");
-    const std::string text = "12 \"quoted\" error; 오류 발생 errors 오류났다 ERROR (오류)\n";
-    m_ctrl.SetText(text.c_str());
-    Colourise();
-
-    const long korean = static_cast<long>(text.find("오류"));
-    const long inParens = static_cast<long>(text.find("(오류)")) + 1;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return StyleAt(korean) == 16; }));
-    for (long i = 0; i < 6; ++i) {
-        EXPECT_EQ(StyleAt(korean + i), 16) << "Korean word, byte " << i;
-        EXPECT_EQ(StyleAt(inParens + i), 16) << "Korean word in parentheses, byte " << i;
-    }
-    const long ascii = static_cast<long>(text.find("error;"));
-    for (long i = 0; i < 5; ++i)
-        EXPECT_EQ(StyleAt(ascii + i), 16) << "ASCII word, byte " << i;
-    EXPECT_EQ(StyleAt(ascii + 5), 10); // ';' an operator
-    EXPECT_EQ(StyleAt(static_cast<long>(text.find("errors"))), 11);
-    EXPECT_EQ(StyleAt(static_cast<long>(text.find("오류났다"))), 11);
-    EXPECT_EQ(StyleAt(static_cast<long>(text.find("ERROR"))), 11);
-    EXPECT_EQ(StyleAt(0), 4);                                      // number
-    EXPECT_EQ(StyleAt(static_cast<long>(text.find("quoted"))), 6); // string
-
-    // New words apply to text styled afterwards; an empty list removes them.
-    m_ctrl.SetHighlightWords("");
-    m_ctrl.SetText(text.c_str());
-    Colourise();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(StyleAt(korean), 11);
-    EXPECT_EQ(StyleAt(ascii), 11);
-}
-
-TEST_F(CDisplayFixture, KoreanHighlightSurvivesRestylingAndAppends)
-{
-    m_ctrl.SetHighlightWords("경고");
-    m_ctrl.SetText("경고 하나\n");
-    Colourise();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return StyleAt(0) == 16; }));
-    m_ctrl.AppendText("둘 경고\n");
-    Colourise();
-    const long second = static_cast<long>(Text().rfind("경고"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return StyleAt(second) == 16; }));
-    // A forced restyle of everything ends with the words red again.
-    Colourise();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return StyleAt(0) == 16; }));
-    EXPECT_EQ(StyleAt(second), 16);
 }
 
 TEST_F(CDisplayFixture, FontNameIsKeptAndMissingFacesResolveToKorean)
@@ -410,7 +365,7 @@ TEST_F(CDisplayFixture, ExposesNameTextAndSelectionToAssistiveTechnology)
 // events for assistive technology. The display spares the component those
 // notices (and their cost) while nobody listens; once a screen reader starts,
 // even after the display exists, every append and removal is reported again.
-// The highlight fix-up, which watches restyling, works either way.
+// The colours, which need no notice, come either way.
 TEST_F(CDisplayFixture, TextNoticesFollowWhetherAssistiveTechnologyListens)
 {
     std::vector<std::pair<int, std::string>> heard;
@@ -438,8 +393,12 @@ TEST_F(CDisplayFixture, TextNoticesFollowWhetherAssistiveTechnologyListens)
     EXPECT_EQ(heard, expected);
 
     m_ctrl.SetText("접속 오류\n");
-    Colourise();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return StyleAt(static_cast<long>(Text().find("오류"))) == 16; }, 5000));
+    m_parent.show();
+    (void)m_ctrl.viewport()->grab();
+    EXPECT_EQ(StyleAt(static_cast<long>(Text().find("오류"))), CLogLexer::kFilter);
+    m_ctrl.AppendText("오류");
+    (void)m_ctrl.viewport()->grab();
+    EXPECT_EQ(StyleAt(static_cast<long>(Text().rfind("오류"))), CLogLexer::kFilter);
 }
 
 } // namespace

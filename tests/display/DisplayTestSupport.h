@@ -35,7 +35,6 @@ class CDisplayFixture : public ::testing::Test {
     long Caret() { return Send(QsciScintillaBase::SCI_GETCURRENTPOS); }
     long LineStart(long line0) { return Send(QsciScintillaBase::SCI_POSITIONFROMLINE, line0); }
     long StyleAt(long pos) { return Send(QsciScintillaBase::SCI_GETSTYLEAT, pos); }
-    void Colourise() { Send(QsciScintillaBase::SCI_COLOURISE, 0, -1); }
 
     QWidget m_parent;
     CLogEditCtrl m_ctrl;

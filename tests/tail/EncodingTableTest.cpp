@@ -1,6 +1,7 @@
 #include "CScriptedHost.h"
 #include "CViewHarness.h"
 #include "TempDir.h"
+#include "display/CLogLexer.h"
 
 #include "framework/CDocument.h"
 #include "framework/CMDIChildWnd.h"
@@ -70,14 +71,11 @@ struct EncodingFixture : ::testing::Test {
         const size_t at = Shown().find(text);
         if (at == std::string::npos)
             return false;
+        // Styled as it is painted.
         CLogEditCtrl& ctrl = view->GetLogCtrl();
-        ctrl.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0ul, -1l);
-        return QTest::qWaitFor(
-            [&] {
-                return ctrl.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT,
-                                          static_cast<unsigned long>(at)) == 16;
-            },
-            3000);
+        (void)ctrl.viewport()->grab();
+        return ctrl.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(at)) ==
+               CLogLexer::kFilter;
     }
 };
 
