@@ -4,7 +4,7 @@
 // seconds into one file followed
 //   - in a visible window of about 1100 x 700,
 //   - in a window behind another,
-//   - with the filter on ("ERROR", 2 % of the lines, two context lines).
+//   - with the filter on ("ERROR", 1 % of the lines, two context lines).
 // For each rate: the lag (from the writer's last write until the view has
 // read, and shown, the file's last byte), the program's CPU seconds per MB
 // followed (the writer thread's own CPU left out), and the longest stretch
@@ -17,9 +17,13 @@
 // lines written to an idle followed file, the time until the view has read
 // each (median and 95th percentile).
 //   bench_busy_follow [SECONDS_PER_RATE [RATES_MB...]]   (5; 1 5 20 50)
+// SKARVO_BUSY_KINDS: the kinds to run, of "visible behind filter single"
+// (all); SKARVO_BUSY_PAGES=4k: ordinary pages, as the program had before it
+// asked for huge ones (for the figures before).
 // Prints figures; asserts nothing.
 
 #include "CLogText.h"
+#include "app/CLargePages.h"
 #include "app/CPelmoraApp.h"
 #include "frame/CMainFrame.h"
 #include "framework/CMDIFrameWnd.h"
@@ -59,6 +63,10 @@ double CpuSeconds(int who)
 }
 
 enum class EKind { Visible, Behind, Filter };
+const char* KindKey(EKind e)
+{
+    return e == EKind::Visible ? "visible" : e == EKind::Behind ? "behind" : "filter";
+}
 const char* KindName(EKind e)
 {
     switch (e) {
@@ -67,7 +75,7 @@ const char* KindName(EKind e)
     case EKind::Behind:
         return "window behind another";
     case EKind::Filter:
-        return "filter on (ERROR, 2 context lines)";
+        return "filter on (ERROR 1 %, 2 context lines)";
     }
     return "";
 }
@@ -270,6 +278,10 @@ double Percentile(std::vector<double> v, double p)
 
 int main(int argc, char** argv)
 {
+    // As the program starts (SKARVO_BUSY_PAGES=4k leaves the pages as the
+    // system gives them, for the figures before).
+    if (const char* p = std::getenv("SKARVO_BUSY_PAGES"); p == nullptr || std::string(p) != "4k")
+        CLargePages::EnsureAtStart(argv);
     const double dSeconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 5.0;
     std::vector<double> rates;
     for (int i = 2; i < argc; ++i)
@@ -293,7 +305,8 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
 
-    const std::string pool = CLogText::Lines(size_t{64} << 20);
+    // One line in a hundred says ERROR: the filter shows 1 % of them.
+    const std::string pool = CLogText::Lines(size_t{64} << 20, 0, 100);
     std::printf("Busy follow: default settings, %.0f s per rate, offscreen; load average at start: ",
                 dSeconds);
     std::fflush(stdout);
@@ -301,7 +314,12 @@ int main(int argc, char** argv)
     std::printf("  %-36s %6s %7s %7s %9s %11s %11s\n", "", "MB/s", "MB", "lag s", "CPU s/MB", "blocked ms",
                 "busy ms");
     double dBare = 0;
+    // SKARVO_BUSY_KINDS picks the kinds of view ("visible behind filter").
+    const char* pszKinds = std::getenv("SKARVO_BUSY_KINDS");
+    const std::string kinds = pszKinds != nullptr ? pszKinds : "visible behind filter";
     for (EKind eKind : {EKind::Visible, EKind::Behind, EKind::Filter}) {
+        if (kinds.find(KindKey(eKind)) == std::string::npos)
+            continue;
         double dSustained = 0;
         for (double dRate : rates) {
             const SRun r = RunRate(work, pool, eKind, dRate, dSeconds, argc, argv);
@@ -319,7 +337,7 @@ int main(int argc, char** argv)
     std::printf("  baseline: bare reads of 50,000 bytes, %.4f CPU s/MB\n", dBare);
 
     // Single lines written to an idle followed file, 200 ms apart.
-    {
+    if (kinds.find("single") != std::string::npos || pszKinds == nullptr) {
         const std::string quiet = (work / "quiet.log").string();
         std::ofstream(quiet, std::ios::binary | std::ios::trunc) << "quiet\n";
         WriteProfile(false);

@@ -25,8 +25,9 @@ class CLogText {
         return out;
     }
 
-    // Whole lines adding up to at least nBytes, numbered from nFirstLine.
-    static std::string Lines(size_t nBytes, size_t nFirstLine = 0)
+    // Whole lines adding up to at least nBytes, numbered from nFirstLine;
+    // one line in nErrorEvery says ERROR.
+    static std::string Lines(size_t nBytes, size_t nFirstLine = 0, size_t nErrorEvery = 50)
     {
         static const std::string words[] = {ToCp949("요청"), ToCp949("처리"), ToCp949("완료"),
                                             ToCp949("오류"), ToCp949("연결")};
@@ -37,7 +38,7 @@ class CLogText {
             const int n = std::snprintf(line, sizeof line,
                                         "2024-05-01 12:%02zu:%02zu.%03zu [%s] worker-%02zu id=%07zu %s \"GET "
                                         "/api/%zu\" took %zu ms status=200\n",
-                                        i / 60 % 60, i % 60, i % 1000, i % 50 == 0 ? "ERROR" : "INFO ",
+                                        i / 60 % 60, i % 60, i % 1000, i % nErrorEvery == 0 ? "ERROR" : "INFO ",
                                         i % 16, i, words[i % 5].c_str(), i % 977, i * 7 % 1000);
             text.append(line, static_cast<size_t>(n));
         }

@@ -1,4 +1,5 @@
 #include "app/CCommandLine.h"
+#include "app/CLargePages.h"
 #include "app/CPelmoraApp.h"
 #include "app/CStdinSpool.h"
 #include "tail/CPelmoraView.h"
@@ -56,6 +57,8 @@ class CSpoolThread {
 
 int main(int argc, char** argv)
 {
+    // Before anything else: this may start the program again.
+    CLargePages::EnsureAtStart(argv);
     // The arguments are the program's own: Qt is given none of them, so a
     // file named like one of its options stays a file.
     const CCommandLine cmd = CCommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
