@@ -158,5 +158,56 @@ class BusyE2E(unittest.TestCase):
         self.assertEqual(shown, data.decode(), "every byte shown once, in order, while behind")
 
 
+class LargePagesE2E(unittest.TestCase):
+    """Where the system gives huge pages only on request, the program starts
+    itself again, once and in the same process, asking the C library's
+    allocator for them; a choice already in the environment stands."""
+
+    def setUp(self):
+        self.work = new_workdir()
+        self.app = Skarvo(BINARY, XSERVER, self.work)
+        self.log = os.path.join(self.work, "a.log")
+        with open(self.log, "wb") as f:
+            f.write(b"a line\n")
+        try:
+            with open("/sys/kernel/mm/transparent_hugepage/enabled") as f:
+                self.asked_for = "[madvise]" in f.read()
+        except OSError:
+            self.asked_for = False
+
+    def tearDown(self):
+        self.app.kill()
+        remove_workdir(self.work)
+
+    def tunables_of_started_program(self, given):
+        env = Skarvo.env(self.app)
+        env.pop("GLIBC_TUNABLES", None)
+        if given is not None:
+            env["GLIBC_TUNABLES"] = given
+        self.app.env = lambda: env
+        # The window is found by the process id the test started: the
+        # program kept it.
+        self.app.start(self.log)
+        self.app.wait_title("Skarvo - " + self.log)
+        with open(f"/proc/{self.app.proc.pid}/environ", "rb") as f:
+            entries = f.read().split(b"\0")
+        return [e.decode() for e in entries if e.startswith(b"GLIBC_TUNABLES=")]
+
+    def test_huge_pages_are_asked_for_where_the_system_waits_to_be_asked(self):
+        # (The C library cuts the process's copy of the variable at its
+        # first ":" while reading it, so a list of several cannot be seen
+        # from outside; the core's tests cover adding to one.)
+        cases = [
+            (None, ["GLIBC_TUNABLES=glibc.malloc.hugetlb=1"] if self.asked_for else []),
+            ("glibc.malloc.hugetlb=0", ["GLIBC_TUNABLES=glibc.malloc.hugetlb=0"]),
+        ]
+        for given, expected in cases:
+            with self.subTest(given=given):
+                try:
+                    self.assertEqual(self.tunables_of_started_program(given), expected)
+                finally:
+                    self.app.kill()
+
+
 if __name__ == "__main__":
     run_module(sys.modules[__name__])
