@@ -1,6 +1,7 @@
 #include "app/CCommandLine.h"
 #include "app/CPelmoraApp.h"
 #include "app/CStdinSpool.h"
+#include "framework/CQtTranslations.h"
 #include "tail/CPelmoraView.h"
 
 #include <QApplication>
@@ -95,6 +96,8 @@ int main(int argc, char** argv)
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(nQtArgc, qtArgv);
     QGuiApplication::setDesktopFileName(QStringLiteral("kr.trovanik.Skarvo"));
+    // Qt's own dialogs and buttons speak the program's language.
+    CQtTranslations::Install(app);
     CPelmoraApp theApp(
         [](ITailHost* pHost, CProfileStore* pProfile) { return new CPelmoraView(pHost, pProfile); });
     theApp.SetSpoolFolder(QFile::decodeName(QByteArray::fromStdString(strSpoolFolder)));
@@ -128,9 +131,11 @@ int main(int argc, char** argv)
             return 1;
         }
         // The running instance shows the spool; this start stays, without a
-        // window, until its input ends.
+        // window, until its input ends or the window showing it closes (the
+        // instance then closes the connection it holds): the command gets a
+        // broken pipe, as when a pager quits.
         if (spool.fd >= 0) {
-            CStdinSpool::Copy(STDIN_FILENO, spool.fd, -1);
+            CStdinSpool::Copy(STDIN_FILENO, spool.fd, theApp.HandOverStopFd());
             close(spool.fd);
         }
         return 0;

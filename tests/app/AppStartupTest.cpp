@@ -146,7 +146,9 @@ TEST_F(AppFixture, OpenedFileGetsMaximizedChildTitledWithItsFullPathAndMenu129)
                            {"아이콘 정렬(&A)", 57649},
                            {"", 0},
                            {"다음 창\tCtrl+F6", 61504},
-                           {"이전 창\tCtrl+Shift+F6", 61520}}},
+                           {"이전 창\tCtrl+Shift+F6", 61520},
+                           {"", 0},
+                           {"&1 " + path, AFX_IDM_FIRST_MDICHILD}}},
                          kHelp});
     EXPECT_TRUE(FindMenuItem(*frame, ID_FILE_CLOSE)->isEnabled());
     EXPECT_TRUE(FindMenuItem(*frame, ID_WINDOW_NEW)->isEnabled());

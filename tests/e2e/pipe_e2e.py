@@ -195,7 +195,7 @@ class PipeE2E(unittest.TestCase):
         wait_for(lambda: self.spool_files() == [], "the spool removed after its window closed")
         self.assertTrue(os.path.exists(log))
 
-    def test_a_window_closed_while_input_comes_leaves_the_spool_until_the_input_ends(self):
+    def test_closing_the_window_of_a_handed_over_input_ends_the_second_start(self):
         self.app.start()
         second = self.second_start(subprocess.PIPE)
         self.wait_stdin_title()
@@ -204,10 +204,22 @@ class PipeE2E(unittest.TestCase):
         self.app.wait_display(lambda t: t == "one line\n", "the line shown")
         self.close_active_window()
         self.app.wait_title("Skarvo")
-        self.assertEqual(len(self.spool_files()), 1, "a spool still written was removed")
-        second.stdin.close()
+        # The second start stops reading and ends, though its input has not
+        # ended: the command writing into the pipe learns nobody reads it.
         self.assertEqual(second.wait(timeout=30), 0)
-        wait_for(lambda: self.spool_files() == [], "the spool removed once its input ended")
+        self.assertEqual(second.stderr.read(), b"")
+
+        def broken():
+            try:
+                second.stdin.write(b"x" * 65536)
+                second.stdin.flush()
+                return False
+            except BrokenPipeError:
+                return True
+        wait_for(broken, "a broken pipe")
+        # Its spool goes once nobody writes it.
+        wait_for(lambda: self.spool_files() == [], "the spool removed once its writer ended")
+        self.assertIsNone(self.app.proc.poll())
 
     def test_closing_the_window_of_its_own_input_stops_reading_it(self):
         proc = self.app.start("-", stdin=subprocess.PIPE)
