@@ -369,6 +369,7 @@ void CMdiTabCtrl::UpdateTabs()
                 if (entry.m_strText != strText) {
                     entry.m_strText = strText;
                     m_pTabBar->setTabText(nIndex, strText);
+                    NameCloseBox(nIndex, strText);
                     bChanged = true;
                 }
                 // The full path, for telling files of the same name apart,
@@ -402,7 +403,17 @@ void CMdiTabCtrl::InsertNewTab(QMdiSubWindow* pWnd, const QString& strText, cons
                              strText);
     }
     m_pTabBar->setTabToolTip(nIndex, GetTabToolTip(pWnd, strRaw));
+    NameCloseBox(nIndex, strText);
     m_arrEntries.push_back(TabEntry{strText, QString::fromLatin1(pWnd->metaObject()->className()), pWnd});
+}
+
+void CMdiTabCtrl::NameCloseBox(int nIndex, const QString& strText)
+{
+    // Read out as what it closes; its tooltip says what it does.
+    if (QWidget* pBox = m_pTabBar->tabButton(nIndex, QTabBar::RightSide)) {
+        pBox->setAccessibleName(strText + QStringLiteral(" 닫기"));
+        pBox->setToolTip(QStringLiteral("창 닫기"));
+    }
 }
 
 QString CMdiTabCtrl::WindowTitle(QWidget* pWnd, const QString& strTitle)

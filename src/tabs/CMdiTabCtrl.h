@@ -123,6 +123,8 @@ class CMdiTabCtrl : public QWidget {
     void OnDragOver(const QPoint& point);
     void ActivateChild(QWidget* pWnd);
     void InsertNewTab(QMdiSubWindow* pWnd, const QString& strText, const QString& strRaw);
+    // Names a tab's close box after the tab, for assistive technology.
+    void NameCloseBox(int nIndex, const QString& strText);
     // The title with the window's number when its file has several.
     static QString WindowTitle(QWidget* pWnd, const QString& strTitle);
     void DeleteItem(int nIndex);

@@ -115,6 +115,9 @@ CPelmoraView::CPelmoraView(ITailHost* pHost, CProfileStore* pProfile, QWidget* p
     MapCommand(ID_TAIL_START, [this] { OnTailStart(); });
     MapCommand(ID_TAIL_STOP, [this] { OnTailStop(); });
     MapCommand(ID_FILE_SAVE_SHOWN, [this] { OnSaveShown(); });
+    // A save that worked says where the text went.
+    m_saveShown.SetReporter(
+        [this](const QString& strText) { m_hostProxy.ShowStatusMessage(strText.toStdString()); });
     MapUpdate(ID_FILE_SAVE_SHOWN, [this](CCmdUI& ui) { ui.Enable(m_bDisplayCreated); });
     MapUpdate(ID_TAIL_START, [this](CCmdUI& ui) { ui.Enable(m_bDisplayCreated && !m_bRunning); });
     MapUpdate(ID_TAIL_STOP, [this](CCmdUI& ui) { ui.Enable(m_bDisplayCreated && m_bRunning); });
@@ -163,9 +166,6 @@ void CPelmoraView::OnInitialUpdate()
     setFocusProxy(&m_wndLog);
     m_wndLog.installEventFilter(this);
     new CViewContextMenu(m_wndLog, [this] { OnSaveShown(); });
-    // A save that worked says where the text went.
-    m_saveShown.SetReporter(
-        [this](const QString& strText) { m_hostProxy.ShowStatusMessage(strText.toStdString()); });
     // Becoming the active window puts this file's size in the pane, even
     // when the keyboard focus stays elsewhere (in the filter edit, say).
     if (CMDIChildWnd* pChild = GetParentFrame()) {

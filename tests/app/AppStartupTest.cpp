@@ -51,19 +51,6 @@ std::vector<ExpectedPopup> ReadMenuBar(CMainFrame& frame)
     return out;
 }
 
-QAction* FindMenuItem(CMainFrame& frame, int nID)
-{
-    for (QAction* top : frame.menuBar()->actions()) {
-        if (QMenu* menu = top->menu()) {
-            emit menu->aboutToShow();
-            for (QAction* a : menu->actions())
-                if (!a->isSeparator() && a->data().toInt() == nID)
-                    return a;
-        }
-    }
-    return nullptr;
-}
-
 void ExpectMenus(CMainFrame& frame, const std::vector<ExpectedPopup>& expected)
 {
     const std::vector<ExpectedPopup> actual = ReadMenuBar(frame);

@@ -34,19 +34,6 @@ std::vector<std::pair<QString, bool>> WindowList(CMainFrame& frame)
     return items;
 }
 
-QAction* WindowItem(CMainFrame& frame, int nIndex)
-{
-    for (QAction* top : frame.menuBar()->actions()) {
-        if (QMenu* menu = top->menu()) {
-            emit menu->aboutToShow();
-            for (QAction* a : menu->actions())
-                if (!a->isSeparator() && a->data().toInt() == AFX_IDM_FIRST_MDICHILD + nIndex)
-                    return a;
-        }
-    }
-    return nullptr;
-}
-
 QStringList TabTexts(CMainFrame& frame)
 {
     CMdiTabCtrl& tabs = frame.GetMdiClientHook().GetTabCtrl();
@@ -77,7 +64,7 @@ TEST_F(AppFixture, TheWindowMenuListsTheWindowsAndActivatesTheOneChosen)
     EXPECT_EQ(WindowList(*Frame()),
               (std::vector<std::pair<QString, bool>>{{"&1 " + a, false}, {"&2 " + b, true}}));
 
-    WindowItem(*Frame(), 0)->trigger();
+    FindMenuItem(*Frame(), AFX_IDM_FIRST_MDICHILD)->trigger();
     EXPECT_EQ(Frame()->windowTitle(), "Skarvo - " + a);
     EXPECT_EQ(WindowList(*Frame()),
               (std::vector<std::pair<QString, bool>>{{"&1 " + a, true}, {"&2 " + b, false}}));

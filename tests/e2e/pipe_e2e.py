@@ -112,6 +112,17 @@ class PipeE2E(unittest.TestCase):
         main = self.app.main_window()
         return [w for w in self.app.windows(named=False) if w != main and not self.app.title(w)]
 
+    def wait_broken_pipe(self, pipe):
+        """Writes into the pipe until the writing fails as nobody reads it."""
+        def broken():
+            try:
+                pipe.write(b"x" * 65536)
+                pipe.flush()
+                return False
+            except BrokenPipeError:
+                return True
+        wait_for(broken, "a broken pipe")
+
     def second_start(self, stdin):
         proc = subprocess.Popen([self.app.binary, "-"], env=self.app.env(), stdin=stdin,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -208,15 +219,7 @@ class PipeE2E(unittest.TestCase):
         # ended: the command writing into the pipe learns nobody reads it.
         self.assertEqual(second.wait(timeout=30), 0)
         self.assertEqual(second.stderr.read(), b"")
-
-        def broken():
-            try:
-                second.stdin.write(b"x" * 65536)
-                second.stdin.flush()
-                return False
-            except BrokenPipeError:
-                return True
-        wait_for(broken, "a broken pipe")
+        self.wait_broken_pipe(second.stdin)
         # Its spool goes once nobody writes it.
         wait_for(lambda: self.spool_files() == [], "the spool removed once its writer ended")
         self.assertIsNone(self.app.proc.poll())
@@ -231,14 +234,7 @@ class PipeE2E(unittest.TestCase):
         self.app.wait_title("Skarvo")
         # The command writing into the pipe learns nobody reads it, and the
         # spool goes; the program itself goes on.
-        def broken():
-            try:
-                proc.stdin.write(b"x" * 65536)
-                proc.stdin.flush()
-                return False
-            except BrokenPipeError:
-                return True
-        wait_for(broken, "a broken pipe")
+        self.wait_broken_pipe(proc.stdin)
         wait_for(lambda: self.spool_files() == [], "the spool removed")
         self.assertIsNone(proc.poll())
 

@@ -312,7 +312,7 @@ TEST_F(MdiTabStripTest, TheCloseBoxAndTheMiddleButtonCloseATab)
     QWidget* closeBox = Tabs().GetTabBar()->tabButton(0, QTabBar::RightSide);
     ASSERT_NE(closeBox, nullptr);
     EXPECT_EQ(closeBox->focusPolicy(), Qt::NoFocus);
-    EXPECT_FALSE(closeBox->accessibleName().isEmpty());
+    EXPECT_EQ(closeBox->accessibleName(), QStringLiteral("one.log 닫기"));
     QTest::mouseClick(closeBox, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return one.isNull(); }));
     EXPECT_EQ(TabTexts(), (QStringList{"two.log", "three.log"}));
