@@ -19,6 +19,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
+
+#include <algorithm>
 
 #include "res/resource.h"
 
@@ -63,7 +66,11 @@ bool CPelmoraApp::InitInstance()
     // for this user, before any window of its own is made.
     const QStringList paths = CommandLinePaths();
     const QString strSocket = QString::fromStdString(CSocketLocation::SocketPath());
-    if (!paths.isEmpty() && CShellOpenClient::Send(strSocket, paths)) {
+    // Standard input handed over keeps its connection: it tells when the
+    // window showing the input has gone.
+    const bool bSpool =
+        std::any_of(paths.begin(), paths.end(), [this](const QString& p) { return IsSpoolPath(p); });
+    if (!paths.isEmpty() && CShellOpenClient::Send(strSocket, paths, 3000, bSpool ? &m_pHandOver : nullptr)) {
         m_bHandedOver = true;
         return false;
     }
@@ -109,6 +116,24 @@ bool CPelmoraApp::InitInstance()
     if (m_pShellServer->Listen(strSocket)) {
         QObject::connect(m_pShellServer.get(), &CShellOpenServer::openRequested, pFrame,
                          [this](const QStringList& requested) { OpenFiles(requested); });
+        // A second start spooling its standard input reads on while the
+        // input's window is open: its connection lasts as long as the
+        // spool's document.
+        m_pShellServer->SetHolder([this](const QStringList& requested) -> QObject* {
+            CDocTemplate* pTemplate = GetDocTemplate();
+            if (pTemplate == nullptr)
+                return nullptr;
+            for (const QString& path : requested) {
+                if (!IsSpoolPath(path))
+                    continue;
+                const QString strNormal = CDocTemplate::NormalizePath(path);
+                for (CDocument* pDoc : pTemplate->GetDocuments()) {
+                    if (CDocTemplate::NormalizePath(pDoc->GetPathName()) == strNormal)
+                        return pDoc;
+                }
+            }
+            return nullptr;
+        });
     }
 
     // This is the instance now: spools that crashed writers left behind,
@@ -124,6 +149,11 @@ bool CPelmoraApp::InitInstance()
     pFrame->show();
     pFrame->DragAcceptFiles();
     return true;
+}
+
+int CPelmoraApp::HandOverStopFd() const
+{
+    return m_pHandOver ? static_cast<int>(m_pHandOver->socketDescriptor()) : -1;
 }
 
 int CPelmoraApp::ExitInstance()

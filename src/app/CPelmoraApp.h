@@ -16,6 +16,7 @@ class CShellOpenServer;
 class CView;
 class QWidget;
 class CDocument;
+class QLocalSocket;
 
 // Skarvo's application object: the one CWinApp of the program. It registers
 // the one document type (a followed file, its child window and its tail
@@ -42,6 +43,10 @@ class CPelmoraApp : public CWinApp {
     // True when the files named at start went to the running instance, and
     // this start has nothing more to do.
     bool HandedOver() const { return m_bHandedOver; }
+    // After standard input was handed over: a descriptor that becomes
+    // readable once the running instance closed the input's window (or
+    // ended), when this start stops reading; -1 for none.
+    int HandOverStopFd() const;
     CMainFrame* GetMainFrame() const;
     CShellOpenServer* GetShellOpenServer() const { return m_pShellServer.get(); }
 
@@ -86,6 +91,7 @@ class CPelmoraApp : public CWinApp {
     QStringList m_arrCommandLine;
     bool m_bCommandLineSet = false;
     bool m_bHandedOver = false;
+    std::unique_ptr<QLocalSocket> m_pHandOver;
     std::unique_ptr<CShellOpenServer> m_pShellServer;
     QPointer<CMainFrame> m_pFrame;
     QString m_strSpoolFolder;

@@ -6,7 +6,8 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 
-bool CShellOpenClient::Send(const QString& strServerPath, const QStringList& paths, int nTimeoutMs)
+bool CShellOpenClient::Send(const QString& strServerPath, const QStringList& paths, int nTimeoutMs,
+                            std::unique_ptr<QLocalSocket>* pHeld)
 {
     if (strServerPath.isEmpty() || paths.isEmpty())
         return false;
@@ -17,7 +18,8 @@ bool CShellOpenClient::Send(const QString& strServerPath, const QStringList& pat
     if (request.empty())
         return false;
 
-    QLocalSocket socket;
+    auto pSocket = std::make_unique<QLocalSocket>();
+    QLocalSocket& socket = *pSocket;
     socket.connectToServer(strServerPath);
     if (!socket.waitForConnected(nTimeoutMs))
         return false;
@@ -25,10 +27,14 @@ bool CShellOpenClient::Send(const QString& strServerPath, const QStringList& pat
     if (!socket.waitForBytesWritten(nTimeoutMs))
         return false;
     // The instance confirms once it has taken the request; without that the
-    // files are opened here instead.
+    // files are opened here instead. Only the answer is read: whatever comes
+    // after it (the end of a held connection) is left for the holder.
     QByteArray answer;
-    while (answer.size() < 3 && socket.waitForReadyRead(nTimeoutMs))
-        answer += socket.readAll();
-    answer += socket.readAll();
-    return answer.startsWith("OK\n");
+    while (answer.size() < 3 && (socket.bytesAvailable() > 0 || socket.waitForReadyRead(nTimeoutMs)))
+        answer += socket.read(3 - answer.size());
+    if (answer != "OK\n")
+        return false;
+    if (pHeld != nullptr)
+        *pHeld = std::move(pSocket);
+    return true;
 }

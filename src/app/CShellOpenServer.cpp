@@ -60,8 +60,10 @@ void CShellOpenServer::OnNewConnection()
         // Every path below ends in deleteLater, at the latest when the read
         // timer fires; then the next waiting client is taken.
         ++m_nClients;
-        connect(pSocket, &QObject::destroyed, this, [this] {
-            --m_nClients;
+        connect(pSocket, &QObject::destroyed, this, [this, pSocket] {
+            // A held connection stopped counting when it was held.
+            if (m_held.erase(pSocket) == 0)
+                --m_nClients;
             QMetaObject::invokeMethod(this, &CShellOpenServer::OnNewConnection, Qt::QueuedConnection);
         });
         connect(pSocket, &QLocalSocket::disconnected, pSocket, &QObject::deleteLater);
@@ -108,9 +110,28 @@ void CShellOpenServer::OnReadyRead(QLocalSocket* pSocket)
     pSocket->setProperty(kBufferProperty, QVariant());
     pSocket->write("OK\n");
     pSocket->flush();
-    pSocket->disconnectFromServer();
     QStringList paths;
     for (const std::string& path : result.paths)
         paths.append(QString::fromStdString(path));
     emit openRequested(paths);
+    QObject* pKeeper = m_fnHold ? m_fnHold(paths) : nullptr;
+    if (pKeeper != nullptr)
+        Hold(pSocket, pKeeper);
+    else
+        pSocket->disconnectFromServer();
+}
+
+void CShellOpenServer::Hold(QLocalSocket* pSocket, QObject* pKeeper)
+{
+    // No longer cut off for stalling: the client waits, silent, on purpose.
+    for (QTimer* pTimer : pSocket->findChildren<QTimer*>())
+        pTimer->stop();
+    // Served: the next waiting client may come in.
+    m_held.insert(pSocket);
+    --m_nClients;
+    QMetaObject::invokeMethod(this, &CShellOpenServer::OnNewConnection, Qt::QueuedConnection);
+    connect(pKeeper, &QObject::destroyed, pSocket, [pSocket] {
+        pSocket->disconnectFromServer();
+        pSocket->deleteLater();
+    });
 }

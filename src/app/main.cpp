@@ -2,6 +2,7 @@
 #include "app/CLargePages.h"
 #include "app/CPelmoraApp.h"
 #include "app/CStdinSpool.h"
+#include "framework/CQtTranslations.h"
 #include "tail/CPelmoraView.h"
 
 #include <QApplication>
@@ -98,6 +99,8 @@ int main(int argc, char** argv)
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(nQtArgc, qtArgv);
     QGuiApplication::setDesktopFileName(QStringLiteral("kr.trovanik.Skarvo"));
+    // Qt's own dialogs and buttons speak the program's language.
+    CQtTranslations::Install(app);
     CPelmoraApp theApp(
         [](ITailHost* pHost, CProfileStore* pProfile) { return new CPelmoraView(pHost, pProfile); });
     theApp.SetSpoolFolder(QFile::decodeName(QByteArray::fromStdString(strSpoolFolder)));
@@ -131,9 +134,11 @@ int main(int argc, char** argv)
             return 1;
         }
         // The running instance shows the spool; this start stays, without a
-        // window, until its input ends.
+        // window, until its input ends or the window showing it closes (the
+        // instance then closes the connection it holds): the command gets a
+        // broken pipe, as when a pager quits.
         if (spool.fd >= 0) {
-            CStdinSpool::Copy(STDIN_FILENO, spool.fd, -1);
+            CStdinSpool::Copy(STDIN_FILENO, spool.fd, theApp.HandOverStopFd());
             close(spool.fd);
         }
         return 0;

@@ -17,28 +17,62 @@ struct STextToFind {
 
 } // namespace
 
-bool CDisplayFinder::FindNext(const char* pszText)
+QString CDisplayFinder::NotFoundText(const QString& strText)
+{
+    return QStringLiteral("찾을 수 없음: ") + strText;
+}
+
+QString CDisplayFinder::WrappedText(bool bForward)
+{
+    return bForward ? QStringLiteral("끝까지 찾아서 처음부터 다시 찾음")
+                    : QStringLiteral("처음까지 찾아서 끝부터 다시 찾음");
+}
+
+void CDisplayFinder::Answer(const QString& strText)
+{
+    if (strText.isEmpty() && !m_bAnswerShown)
+        return;
+    m_bAnswerShown = !strText.isEmpty();
+    if (m_fnAnswer)
+        m_fnAnswer(strText);
+}
+
+bool CDisplayFinder::Find(const char* pszText, bool bForward)
 {
     if (pszText == nullptr || *pszText == '\0')
         return false;
     using Sci = QsciScintillaBase;
     STextToFind request{};
     request.lpstrText = pszText;
-    const long found = CFindWrap::Find(m_ctrl.SendScintilla(Sci::SCI_GETCURRENTPOS),
-                                       m_ctrl.SendScintilla(Sci::SCI_GETLENGTH), [&](long nFrom, long nTo) {
-                                           request.cpMin = nFrom;
-                                           request.cpMax = nTo;
-                                           return m_ctrl.SendScintilla(
-                                               Sci::SCI_FINDTEXT, static_cast<unsigned long>(m_nSearchFlags),
-                                               static_cast<void*>(&request));
-                                       });
-    if (found < 0)
+    const auto search = [&](long nFrom, long nTo) {
+        request.cpMin = nFrom;
+        request.cpMax = nTo;
+        return m_ctrl.SendScintilla(Sci::SCI_FINDTEXT, static_cast<unsigned long>(m_nSearchFlags),
+                                    static_cast<void*>(&request));
+    };
+    const long nLength = m_ctrl.SendScintilla(Sci::SCI_GETLENGTH);
+    // Backwards from the start of the selection: after a hit the caret
+    // stands behind it, and the hit itself is not found again.
+    const CFindWrap::SFound found =
+        bForward ? CFindWrap::Find(m_ctrl.SendScintilla(Sci::SCI_GETCURRENTPOS), nLength, search)
+                 : CFindWrap::FindBackward(m_ctrl.SendScintilla(Sci::SCI_GETSELECTIONSTART), nLength, search);
+    if (found.nPos < 0) {
+        // The old selection is no hit of this search: only the caret stays.
+        m_ctrl.SendScintilla(Sci::SCI_SETEMPTYSELECTION,
+                             static_cast<unsigned long>(m_ctrl.SendScintilla(Sci::SCI_GETCURRENTPOS)));
+        Answer(NotFoundText(QString::fromUtf8(pszText)));
         return false;
+    }
     const CDisplayFollow::SMark before = m_ctrl.m_follow.Mark();
+    const bool bWasFollowing = m_ctrl.IsFollowing();
     m_ctrl.TakeFocus();
-    m_ctrl.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(found));
+    m_ctrl.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(found.nPos));
     m_ctrl.SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(request.cpMinFound), request.cpMaxFound);
     m_ctrl.AfterJump(before);
+    if (found.bWrapped)
+        Answer(WrappedText(bForward));
+    else if (bWasFollowing == m_ctrl.IsFollowing())
+        Answer(QString()); // the pane has told the change of following otherwise
     return true;
 }
 

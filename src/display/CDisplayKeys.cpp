@@ -54,7 +54,7 @@ CDisplayKeys::EAction CDisplayKeys::Classify(const QKeyEvent* pEvent)
     case Qt::Key_F2:
         return EAction::PrevBookmark;
     case Qt::Key_F3:
-        return EAction::FindNext;
+        return (modifiers & Qt::ShiftModifier) != 0 ? EAction::FindPrevious : EAction::FindNext;
     case Qt::Key_F4:
         return EAction::NextBookmark;
     default:

@@ -3,9 +3,11 @@
 #include "res/resource.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 namespace {
 constexpr int kIdOk = 1; // the framework's OK button id
@@ -29,11 +31,26 @@ CDlgFind::CDlgFind(QWidget* pParent)
     m_pFindButton->setDefault(true);
     connect(m_pFindButton, &QPushButton::clicked, this, &CDlgFind::accept);
 
-    auto* pLayout = new QHBoxLayout(this);
-    pLayout->addWidget(m_pEdit, 1);
-    pLayout->addWidget(m_pFindButton);
+    // Find and filter match differently; the user is told here which is
+    // which, so "error" finding "ERROR" that the filter leaves out is no
+    // surprise.
+    m_pCaseNote = new QLabel(CaseNote(), this);
+    m_pCaseNote->setObjectName(QStringLiteral("caseNote"));
+    m_pEdit->setAccessibleDescription(CaseNote());
+
+    auto* pRow = new QHBoxLayout;
+    pRow->addWidget(m_pEdit, 1);
+    pRow->addWidget(m_pFindButton);
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->addLayout(pRow);
+    pLayout->addWidget(m_pCaseNote);
     pLayout->setSizeConstraint(QLayout::SetFixedSize);
     setTabOrder(m_pEdit, m_pFindButton);
+}
+
+QString CDlgFind::CaseNote()
+{
+    return QStringLiteral("대소문자를 가리지 않고 찾습니다. 필터는 대소문자를 가립니다.");
 }
 
 void CDlgFind::UpdateData(bool bSave)

@@ -3,12 +3,14 @@
 #include <QDialog>
 #include <QString>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The small modal find dialog: one edit and the default button "찾기". There
-// is no Cancel button; Esc and the close box cancel. The caller writes
-// m_strFindText before the dialog runs and reads it after it was accepted.
+// The small modal find dialog: one edit, the default button "찾기" and a line
+// that tells find's case rule beside the filter's. There is no Cancel
+// button; Esc and the close box cancel. The caller writes m_strFindText
+// before the dialog runs and reads it after it was accepted.
 class CDlgFind : public QDialog {
     Q_OBJECT
   public:
@@ -18,6 +20,9 @@ class CDlgFind : public QDialog {
 
     QLineEdit* GetFindEdit() const { return m_pEdit; }
     QPushButton* GetFindButton() const { return m_pFindButton; }
+    QLabel* GetCaseNote() const { return m_pCaseNote; }
+    // The line under the edit: find ignores case, the filter does not.
+    static QString CaseNote();
 
     // Takes the edit's text into m_strFindText and closes with Accepted.
     void accept() override;
@@ -31,4 +36,5 @@ class CDlgFind : public QDialog {
 
     QLineEdit* m_pEdit = nullptr;
     QPushButton* m_pFindButton = nullptr;
+    QLabel* m_pCaseNote = nullptr;
 };

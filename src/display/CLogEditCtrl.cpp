@@ -59,6 +59,7 @@ CLogEditCtrl::CLogEditCtrl(QWidget* pParent) : QsciScintillaBase(pParent)
             [this](int nPosition) { m_styler.OnStyleNeeded(nPosition); });
     m_bound.SetDropListener([this](long long nBytes) { emit textStartDropped(nBytes); });
     m_follow.SetListener([this](bool bFollowing) { emit followingChanged(bFollowing); });
+    m_finder.SetAnswerer([this](const QString& strText) { emit findAnswered(strText); });
     // The bar's actions are the user's (the wheel is turned into them too);
     // the component's own scrolling only sets the value. The new value is
     // applied after the action is announced.
@@ -337,6 +338,9 @@ bool CLogEditCtrl::PreTranslateMessage(QKeyEvent* pEvent)
         break;
     case EAction::FindNext:
         m_finder.FindLast();
+        break;
+    case EAction::FindPrevious:
+        m_finder.FindLastBackward();
         break;
     case EAction::NextBookmark:
         GotoNextBookmark();

@@ -104,6 +104,8 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
     // Searches for the text from the caret on, then from the start; selects
     // the match with the caret after it.
     bool FindNext(const char* pszText) { return m_finder.FindNext(pszText); }
+    // Searches backwards from the selection's start, then from the end.
+    bool FindPrevious(const char* pszText) { return m_finder.FindPrevious(pszText); }
     // Ctrl+F: asks for the text to find, then searches.
     void OnFind() { m_finder.OnFind(); }
     const std::string& GetLastSearchText() const { return m_finder.GetLastSearchText(); }
@@ -118,9 +120,12 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
     void textStartDropped(long long nBytes);
     // The user moved away from the end (false) or back to it (true).
     void followingChanged(bool bFollowing);
+    // A search found nothing, or found only round the end: the line for the
+    // message pane ("찾을 수 없음: …"). Empty when a later hit takes it back.
+    void findAnswered(const QString& strText);
 
   public:
-    // IPreTranslateMessage: Ctrl+C, Ctrl+F, F2, F3 (also with Shift), F4.
+    // IPreTranslateMessage: Ctrl+C, Ctrl+F, F2, F3, Shift+F3, F4.
     bool PreTranslateMessage(QKeyEvent* pEvent) override;
 
     // Resolves a face this machine does not have to an installed Korean

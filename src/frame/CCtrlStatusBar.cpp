@@ -226,9 +226,17 @@ void CCtrlStatusBar::SetMessageText(const QString& strText)
     const int nIndex = m_model.CommandToIndex(0);
     if (nIndex < 0)
         return;
-    SetPaneText(nIndex,
-                strText.isEmpty() ? QString::fromStdString(CIndicatorStrings::IdleMessage()) : strText,
-                false);
+    QString strShown = strText;
+    if (strShown.isEmpty())
+        strShown = m_strIdle.isEmpty() ? QString::fromStdString(CIndicatorStrings::IdleMessage()) : m_strIdle;
+    SetPaneText(nIndex, strShown, false);
+}
+
+void CCtrlStatusBar::SetIdleText(const QString& strText)
+{
+    m_strIdle = strText;
+    if (currentMessage().isEmpty())
+        SetMessageText(QString());
 }
 
 std::vector<std::uint32_t> CCtrlStatusBar::TextPaneIDs() const

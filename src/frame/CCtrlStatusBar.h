@@ -64,6 +64,9 @@ class CCtrlStatusBar : public QStatusBar {
     // Shows a prompt in the message pane; an empty text brings back the idle
     // text. Prompts of menus and tool buttons arrive here by themselves.
     void SetMessageText(const QString& strText);
+    // What the message pane shows while no prompt or message stands there;
+    // empty for the usual idle text.
+    void SetIdleText(const QString& strText);
 
     // Ids of the panes that show their own text, that is host no widget,
     // left to right.
@@ -96,4 +99,5 @@ class CCtrlStatusBar : public QStatusBar {
     // Parallel to the model's control records: the widget behind each handle,
     // null once it is gone.
     std::vector<QPointer<QWidget>> m_arrControls;
+    QString m_strIdle;
 };

@@ -16,6 +16,8 @@ void CFrameAccelerators::Install(CMDIFrameWnd& frame)
         {QKeyCombination(Qt::ControlModifier, Qt::Key_V), ID_EDIT_PASTE},
         {QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert), ID_EDIT_PASTE},
         {QKeyCombination(Qt::ControlModifier, Qt::Key_O), ID_FILE_OPEN},
+        // Closes the active window, as in every multiple-document window.
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_F4), ID_FILE_CLOSE},
         {QKeyCombination(Qt::NoModifier, Qt::Key_F6), ID_NEXT_PANE},
         {QKeyCombination(Qt::ShiftModifier, Qt::Key_F6), ID_PREV_PANE},
         // The keys of the window menu's next and previous window.

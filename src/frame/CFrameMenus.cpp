@@ -1,5 +1,6 @@
 #include "frame/CFrameMenus.h"
 
+#include "framework/CMDIChildWnd.h"
 #include "framework/CMDIFrameWnd.h"
 #include "framework/CRecentFileList.h"
 #include "framework/CWinApp.h"
@@ -7,8 +8,11 @@
 #include "res/CStringTable.h"
 
 #include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 #include "res/resource.h"
 
@@ -71,8 +75,49 @@ void CFrameMenus::Fill(QMenu* pMenu, int nIDResource, int nPopup)
         if (!strTip.isEmpty())
             pAction->setToolTip(strTip);
         pMenu->addAction(pAction);
+        if (item.nID == ID_WINDOW_PREV)
+            AddWindowList(pMenu);
     }
     m_frame.UpdateCommandUI();
+}
+
+void CFrameMenus::AddWindowList(QMenu* pMenu)
+{
+    // The open windows, as the window menu of a multiple-document window
+    // always listed them: in the order they were opened, the active one
+    // checked, each chosen to be activated. Owned by the menu, so the next
+    // filling takes them away.
+    QMdiArea* pClient = m_frame.GetMDIClient();
+    const QList<QMdiSubWindow*> children = pClient->subWindowList(QMdiArea::CreationOrder);
+    if (children.isEmpty())
+        return;
+    pMenu->addSeparator();
+    CMDIChildWnd* pActive = m_frame.MDIGetActive();
+    int nNumber = 0;
+    for (QMdiSubWindow* pChild : children) {
+        if (pChild->isHidden())
+            continue;
+        ++nNumber;
+        QString strTitle = pChild->windowTitle();
+        strTitle.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto* pAction = new QAction(nNumber <= 9 ? QStringLiteral("&%1 %2").arg(nNumber).arg(strTitle)
+                                                 : QStringLiteral("%1 %2").arg(nNumber).arg(strTitle),
+                                    pMenu);
+        pAction->setData(AFX_IDM_FIRST_MDICHILD + nNumber - 1);
+        pAction->setCheckable(true);
+        pAction->setChecked(pChild == pActive);
+        pAction->setStatusTip(QStringLiteral("이 창을 활성화합니다."));
+        QPointer<QMdiSubWindow> pTarget = pChild;
+        QObject::connect(pAction, &QAction::triggered, &m_frame, [this, pTarget] {
+            auto* pWnd = qobject_cast<CMDIChildWnd*>(pTarget.data());
+            if (pWnd == nullptr)
+                return;
+            if (pWnd->isMinimized())
+                pWnd->showNormal();
+            m_frame.MDIActivate(pWnd);
+        });
+        pMenu->addAction(pAction);
+    }
 }
 
 void CFrameMenus::Show(int nIDResource)

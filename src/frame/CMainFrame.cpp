@@ -1,5 +1,6 @@
 #include "frame/CMainFrame.h"
 
+#include "frame/CEmptyClientHint.h"
 #include "frame/CFrameAccelerators.h"
 #include "frame/CFrameToolBars.h"
 
@@ -14,6 +15,7 @@
 #include "res/CStringTable.h"
 #include "settings/CProfileSchema.h"
 #include "settings/IProfile.h"
+#include "tabs/CTabMark.h"
 #include "tabs/TabStyles.h"
 #include "tail/CTailReader.h"
 
@@ -109,6 +111,8 @@ int CMainFrame::OnCreate()
     // The tab strip around the MDI client; without it the frame goes on
     // with the client alone.
     m_wndMdiClientHook.Install(this, TCS_HOTTRACK);
+    // What to do in an empty window, where the files will be.
+    m_pEmptyHint = new CEmptyClientHint(GetMDIClient());
 
     setStatusBar(&m_wndStatusBar);
     m_wndStatusBar.setObjectName(QStringLiteral("statusBar"));
@@ -255,6 +259,16 @@ void CMainFrame::ShowStatusMessage(std::string text)
     m_wndStatusBar.showMessage(QString::fromStdString(text));
 }
 
+void CMainFrame::ShowStopped(bool bStopped)
+{
+    if (bStopped == m_bStoppedShown)
+        return;
+    m_bStoppedShown = bStopped;
+    m_wndStatusBar.SetIdleText(bStopped ? QString::fromUtf8(kStoppedNote) : QString());
+    // Said now, over whatever the pane held.
+    m_wndStatusBar.clearMessage();
+}
+
 int CMainFrame::GetFileInfoWidth() const
 {
     // The largest size a view reports, every digit drawn as the widest one,
@@ -303,6 +317,7 @@ void CMainFrame::OnActiveChildChanged(CMDIChildWnd* pChild)
     // A child closing reports no active child while others remain; the one
     // on top is still there.
     m_menus.Show(MDIGetActive() != nullptr ? IDR_PELMORATYPE : IDR_MAINFRAME);
+    ShowStopped(CTabMark::QueryState(MDIGetActive()).bStopped);
     UpdateFrameTitle();
     CMDIFrameWnd::OnActiveChildChanged(pChild);
 }

@@ -19,6 +19,7 @@
 #include <map>
 #include <string>
 
+class CEmptyClientHint;
 class CPaneButton;
 class CPaneEdit;
 class CPaneSpinButton;
@@ -51,6 +52,10 @@ class CMainFrame : public CMDIFrameWnd, public ITailHost {
     int GetFilterContextCount() const override;
     void SetFileSizeText(std::string text) override;
     void ShowStatusMessage(std::string text) override;
+    // While the active window is stopped the message pane says so whenever
+    // nothing else stands there.
+    void ShowStopped(bool bStopped) override;
+    static constexpr const char* kStoppedNote = "중지됨 — 시작을 누르면 다시 따라갑니다";
 
     CCtrlStatusBar& GetStatusBar() { return m_wndStatusBar; }
     QToolBar& GetMainBar() { return m_wndMainBar; }
@@ -63,6 +68,7 @@ class CMainFrame : public CMDIFrameWnd, public ITailHost {
     CPaneEdit* GetCountEdit() const { return m_filterPanes.CountEdit(); }
     CPaneSpinButton* GetCountSpin() const { return m_filterPanes.CountSpin(); }
     CLockKeyMonitor& GetLockKeyMonitor() { return m_lockKeys; }
+    CEmptyClientHint* GetEmptyClientHint() const { return m_pEmptyHint; }
 
     // The context-line counts the spin offers.
     static constexpr int kMinContextCount = CFilterPanes::kMinContextCount;
@@ -115,4 +121,7 @@ class CMainFrame : public CMDIFrameWnd, public ITailHost {
 
     CFrameMenus m_menus{*this};
     QMetaObject::Connection m_titleConnection;
+    bool m_bStoppedShown = false;
+    // Owned by the MDI client's viewport.
+    CEmptyClientHint* m_pEmptyHint = nullptr;
 };

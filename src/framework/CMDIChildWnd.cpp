@@ -76,18 +76,26 @@ void CMDIChildWnd::OnUpdateFrameTitle()
     if (pDoc == nullptr)
         return;
     QString title = pDoc->GetTitle();
-    const auto& views = pDoc->GetViews();
-    if (views.size() > 1) {
-        for (size_t i = 0; i < views.size(); ++i) {
-            if (views[i] == m_pView) {
-                title += QStringLiteral(":%1").arg(i + 1);
-                break;
-            }
-        }
-    }
+    if (const int nWindow = GetWindowNumber(); nWindow > 0)
+        title += QStringLiteral(":%1").arg(nWindow);
     if (!pDoc->GetTitleNote().isEmpty())
         title += QStringLiteral(" — ") + pDoc->GetTitleNote();
     setWindowTitle(title);
+}
+
+int CMDIChildWnd::GetWindowNumber() const
+{
+    CDocument* pDoc = GetActiveDocument();
+    if (pDoc == nullptr)
+        return 0;
+    const auto& views = pDoc->GetViews();
+    if (views.size() < 2)
+        return 0;
+    for (size_t i = 0; i < views.size(); ++i) {
+        if (views[i] == m_pView)
+            return static_cast<int>(i) + 1;
+    }
+    return 0;
 }
 
 void CMDIChildWnd::closeEvent(QCloseEvent* pEvent)

@@ -32,6 +32,9 @@ class CMDIChildWnd : public QMdiSubWindow, public CCmdTarget {
     // Sets the caption from the document's title (":n" when the document
     // has several windows).
     void OnUpdateFrameTitle();
+    // Which of its document's windows this is, from 1; 0 while the
+    // document has only this one.
+    int GetWindowNumber() const;
 
   protected:
     void closeEvent(QCloseEvent* pEvent) override;

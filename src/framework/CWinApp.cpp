@@ -8,7 +8,9 @@
 #include "framework/CRecentFileList.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "res/resource.h"
 
@@ -109,11 +111,32 @@ CDocument* CWinApp::OpenDocumentFile(const QString& strPath)
     return doc;
 }
 
+QString CWinApp::GetOpenFolder() const
+{
+    if (m_pRecentFileList && m_pRecentFileList->GetCount() > 0) {
+        QString strFolder = QFileInfo((*m_pRecentFileList)[0]).absolutePath();
+        // A folder that went away: the nearest one above it that is there.
+        while (!QFileInfo(strFolder).isDir()) {
+            const QString strUp = QFileInfo(strFolder).absolutePath();
+            if (strUp == strFolder)
+                break;
+            strFolder = strUp;
+        }
+        if (QFileInfo(strFolder).isDir())
+            return strFolder;
+    }
+    return QDir::homePath();
+}
+
 void CWinApp::OnFileOpen()
 {
-    const QString path =
-        QFileDialog::getOpenFileName(m_pMainWnd, QString(), QString(), QStringLiteral("모든 파일 (*)"));
-    if (!path.isEmpty())
+    // Several files at once, each opened as if on its own, in the order the
+    // dialog gives them.
+    const QString strFolder = GetOpenFolder();
+    const QStringList paths = m_fnAskOpen ? m_fnAskOpen(m_pMainWnd, strFolder)
+                                          : QFileDialog::getOpenFileNames(m_pMainWnd, QString(), strFolder,
+                                                                          QStringLiteral("모든 파일 (*)"));
+    for (const QString& path : paths)
         OpenDocumentFile(path);
 }
 

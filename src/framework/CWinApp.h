@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <QStringList>
+
+#include <functional>
 #include <memory>
 
 class CDocTemplate;
@@ -12,6 +15,7 @@ class CMDIFrameWnd;
 class CPreTranslateFilter;
 class CProfileStore;
 class CRecentFileList;
+class QWidget;
 
 // The application object: the one instance the program has. It keeps the
 // profile store, the document template, the recent-file list and the main
@@ -49,6 +53,15 @@ class CWinApp : public CCmdTarget {
     // Opens a file through the template and records it in the recent list.
     virtual CDocument* OpenDocumentFile(const QString& strPath);
 
+    // The Open dialog's start: the folder of the file opened last (the first
+    // of the recent files, kept in the profile) or the nearest folder above
+    // it that is still there; the home folder when there is none.
+    QString GetOpenFolder() const;
+    // Replaces the Open dialog (tests answer it): the files chosen in the
+    // folder offered, none when the user cancels.
+    using OpenAsker = std::function<QStringList(QWidget* pParent, const QString& strFolder)>;
+    void SetOpenAsker(OpenAsker fn) { m_fnAskOpen = std::move(fn); }
+
     CMDIFrameWnd* m_pMainWnd = nullptr;
 
   protected:
@@ -65,6 +78,7 @@ class CWinApp : public CCmdTarget {
     std::unique_ptr<CDocTemplate> m_pDocTemplate;
     CPreTranslateFilter* m_pPreTranslate = nullptr;
     int m_nPreviewPages = 0;
+    OpenAsker m_fnAskOpen;
 };
 
 inline CWinApp* AfxGetApp()

@@ -28,6 +28,10 @@ std::string CStringTable::Load(int nID)
         return "%1\n\n표시 내용을 저장하지 못했습니다: %2";
     case IDS_SAVE_SHOWN_MENU:
         return "표시 내용 저장(&S)...";
+    case IDS_SAVE_SHOWN_DONE:
+        return "표시 내용을 저장했습니다: %1";
+    case IDS_SAVE_SHOWN_OVERWRITE:
+        return "%1\n\n이 파일이 이미 있습니다. 바꾸시겠습니까?";
     case IDS_OPEN_PATTERN_TITLE:
         return "패턴으로 열기";
     case IDS_FAMILY_FOLLOWED:

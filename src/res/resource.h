@@ -19,9 +19,11 @@ constexpr int IDS_SAVE_SHOWN_TITLE = 140;   // "표시 내용 저장": the save 
 constexpr int IDS_SAVE_SHOWN_REFUSED = 141; // a followed file was chosen
 constexpr int IDS_SAVE_SHOWN_FAILED = 142;  // the system refused the write
 constexpr int IDS_SAVE_SHOWN_MENU = 143;    // the item's text in the view's context menu
-constexpr int IDS_OPEN_PATTERN_TITLE = 150; // "패턴으로 열기": the dialog's caption
-constexpr int IDS_FAMILY_FOLLOWED = 151;    // "지금 따라가는 파일: %1": a pattern window's file now
-constexpr int IDS_FAMILY_NO_MATCH = 152;    // "맞는 파일 없음": a pattern window with nothing to follow
+constexpr int IDS_SAVE_SHOWN_DONE = 144;    // where the text went
+constexpr int IDS_SAVE_SHOWN_OVERWRITE = 145; // the chosen file exists: replace it?
+constexpr int IDS_OPEN_PATTERN_TITLE = 150;   // "패턴으로 열기": the dialog's caption
+constexpr int IDS_FAMILY_FOLLOWED = 151;      // "지금 따라가는 파일: %1": a pattern window's file now
+constexpr int IDS_FAMILY_NO_MATCH = 152; // "맞는 파일 없음": a pattern window with nothing to follow
 constexpr int IDS_SAVE_SHOWN_REFUSED_FAMILY = 153; // a name a followed pattern matches was chosen
 
 // Commands of the tail view
@@ -75,10 +77,12 @@ constexpr int WM_GETTABTEXT = WM_APP + 234; // 33002
 constexpr int WM_GETTABTIP = WM_APP + 236; // 33004
 // Asks a child window (or its view) whether its tab is to be marked: it got
 // new text while another window was the active one. Answered kTabUnmarked or
-// kTabMarked; 0 is no answer.
+// kTabMarked, with kTabStopped added for a window that stopped reading its
+// file; 0 is no answer.
 constexpr int WM_GETTABMARK = WM_APP + 237; // 33005
 constexpr int kTabUnmarked = 1;
 constexpr int kTabMarked = 2;
+constexpr int kTabStopped = 4;
 // Posted to a child window when what its tab shows (text, tooltip, mark) may
 // have changed in a way no window event tells; the tab strip looks again.
 constexpr int WM_TABINFOCHANGED = WM_APP + 238; // 33006
@@ -116,6 +120,8 @@ constexpr int ID_PREV_PANE = 57681;
 // Ctrl+F6 and Ctrl+Shift+F6 in a multiple-document window.
 constexpr int ID_WINDOW_NEXT = 61504;
 constexpr int ID_WINDOW_PREV = 61520;
+// The window menu's list of open windows: the first one's item, then on.
+constexpr int AFX_IDM_FIRST_MDICHILD = 0xFF00;
 
 constexpr int AFX_IDS_APP_TITLE = 57344;
 constexpr int AFX_IDS_IDLEMESSAGE = 57345;

@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -207,10 +209,25 @@ void CDlgSetup::OnInitDialog()
     m_pFontCombo->SetItemFontHeight(14, false);
     m_pFontCombo->SetDisplayMode(0, true);
     m_pFontCombo->FillFontList(QString::fromStdString(m_setup.strFontName));
+    ShowDrawnFace();
     // A stored value out of range is reported now; the dialog opens anyway
     // and, as always, with the focus on OK.
     UpdateData(true);
     m_pOk->setFocus(Qt::OtherFocusReason);
+}
+
+void CDlgSetup::ShowDrawnFace()
+{
+    // A face this machine lacks (the default one of a profile written on
+    // Windows) matches no entry; the face the display draws instead is
+    // shown, so the box is never empty. The name stays as it was unless
+    // the user picks another.
+    if (m_pFontCombo->currentIndex() >= 0 || m_setup.strFontName.empty())
+        return;
+    const QString strDrawn = QFontInfo(QFont(QString::fromStdString(m_setup.strFontName))).family();
+    const int nIndex = m_pFontCombo->findText(strDrawn, Qt::MatchFixedString);
+    if (nIndex >= 0)
+        m_pFontCombo->setCurrentIndex(nIndex);
 }
 
 void CDlgSetup::OnSelChangeFont(int nIndex)

@@ -57,6 +57,8 @@ class CDlgSetup : public QDialog {
 
   private:
     void OnSelChangeFont(int nIndex);
+    // Selects the face the display draws when the name matches no entry.
+    void ShowDrawnFace();
     void FailOn(QLineEdit* pEdit, const QString& strMessage);
 
     CFontPickerCombo* m_pFontCombo;

@@ -74,6 +74,9 @@ CMdiTabCtrl::CMdiTabCtrl() : m_pTabBar(new QTabBar(this))
     // Programmatic changes run with the bar's signals blocked, so this only
     // sees the user's choice.
     connect(m_pTabBar, &QTabBar::currentChanged, this, &CMdiTabCtrl::OnSelChange);
+    // Each tab has a close box of its own.
+    m_pTabBar->setTabsClosable(true);
+    connect(m_pTabBar, &QTabBar::tabCloseRequested, this, &CMdiTabCtrl::CloseTab);
     hide();
 }
 
@@ -326,38 +329,56 @@ void CMdiTabCtrl::UpdateTabs()
     bool bSelect = false;
     if (CMDIChildWnd* pActive = pFrame->MDIGetActive();
         pActive != nullptr && pActive->parentWidget() != nullptr) {
-        // The children of the MDI client, topmost first.
-        const QObjectList siblings = pActive->parentWidget()->children();
-        for (auto it = siblings.crbegin(); it != siblings.crend(); ++it) {
-            auto* pWnd = qobject_cast<QMdiSubWindow*>(*it);
-            if (pWnd == nullptr)
+        // The children in the order they were opened: new tabs go at the
+        // end in that order, however many a pass finds.
+        const QList<QMdiSubWindow*> children = pFrame->GetMDIClient()->subWindowList(QMdiArea::CreationOrder);
+        struct SChild {
+            QMdiSubWindow* pWnd;
+            QString strRaw;
+        };
+        std::vector<SChild> shown;
+        std::vector<std::string> raws;
+        // A hidden child has no tab. (Its own hidden flag, not whether the
+        // frame shows yet.)
+        for (int i = static_cast<int>(m_arrEntries.size()) - 1; i >= 0; --i) {
+            if (m_arrEntries[static_cast<size_t>(i)].m_pWnd->isHidden()) {
+                DeleteItem(i);
+                bChanged = true;
+            }
+        }
+        for (QMdiSubWindow* pWnd : children) {
+            if (pWnd->isHidden())
                 continue;
-            const QString strRaw = GetTabText(pWnd);
-            const bool bMarked = CTabMark::Query(pWnd);
+            shown.push_back({pWnd, GetTabText(pWnd)});
+            raws.push_back(shown.back().strRaw.toStdString());
+        }
+        // Files of the same name show as much of their folders as tells
+        // them apart.
+        const std::vector<std::string> titles = CTabTitle::DistinctTitles(raws);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            QMdiSubWindow* pWnd = shown[i].pWnd;
+            const QString& strRaw = shown[i].strRaw;
+            const CTabMark::SState state = CTabMark::QueryState(pWnd);
             const QString strText =
-                CTabMark::Text(QString::fromStdString(CTabTitle::FileTitle(strRaw.toStdString())), bMarked);
+                CTabMark::Text(WindowTitle(pWnd, QString::fromStdString(titles[i])), state);
             const int nIndex = FindTab(pWnd);
-            // A child's own hidden flag, not whether the frame shows yet.
-            const bool bVisible = !pWnd->isHidden();
-            if (nIndex >= 0 && bVisible) {
+            if (nIndex >= 0) {
                 if (pWnd == pActive)
                     nActive = nIndex;
                 TabEntry& entry = m_arrEntries[static_cast<size_t>(nIndex)];
                 if (entry.m_strText != strText) {
                     entry.m_strText = strText;
                     m_pTabBar->setTabText(nIndex, strText);
+                    NameCloseBox(nIndex, strText);
                     bChanged = true;
                 }
                 // The full path, for telling files of the same name apart,
                 // and how the file is read.
-                const QString strTip = CTabMark::ToolTip(GetTabToolTip(pWnd, strRaw), bMarked);
+                const QString strTip = CTabMark::ToolTip(GetTabToolTip(pWnd, strRaw), state);
                 if (m_pTabBar->tabToolTip(nIndex) != strTip)
                     m_pTabBar->setTabToolTip(nIndex, strTip);
-            } else if (nIndex >= 0) {
-                DeleteItem(nIndex);
-                bChanged = true;
             } else {
-                if (bVisible && pWnd->mdiArea() == pFrame->GetMDIClient())
+                if (pWnd->mdiArea() == pFrame->GetMDIClient())
                     InsertNewTab(pWnd, strText, strRaw);
                 bChanged = true;
             }
@@ -382,7 +403,34 @@ void CMdiTabCtrl::InsertNewTab(QMdiSubWindow* pWnd, const QString& strText, cons
                              strText);
     }
     m_pTabBar->setTabToolTip(nIndex, GetTabToolTip(pWnd, strRaw));
+    NameCloseBox(nIndex, strText);
     m_arrEntries.push_back(TabEntry{strText, QString::fromLatin1(pWnd->metaObject()->className()), pWnd});
+}
+
+void CMdiTabCtrl::NameCloseBox(int nIndex, const QString& strText)
+{
+    // Read out as what it closes; its tooltip says what it does.
+    if (QWidget* pBox = m_pTabBar->tabButton(nIndex, QTabBar::RightSide)) {
+        pBox->setAccessibleName(strText + QStringLiteral(" 닫기"));
+        pBox->setToolTip(QStringLiteral("창 닫기"));
+    }
+}
+
+QString CMdiTabCtrl::WindowTitle(QWidget* pWnd, const QString& strTitle)
+{
+    // A second window on one file says which it is, as its caption does.
+    auto* pChild = qobject_cast<CMDIChildWnd*>(pWnd);
+    const int nWindow = pChild != nullptr ? pChild->GetWindowNumber() : 0;
+    return nWindow > 0 ? strTitle + QStringLiteral(":%1").arg(nWindow) : strTitle;
+}
+
+void CMdiTabCtrl::CloseTab(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_arrEntries.size()))
+        return;
+    // Closed as by its close box: the tab goes with the window.
+    if (QWidget* pWnd = m_arrEntries[static_cast<size_t>(nIndex)].m_pWnd)
+        pWnd->close();
 }
 
 int CMdiTabCtrl::ImageIndexFor(const QWidget* pWnd)
@@ -530,6 +578,12 @@ bool CMdiTabCtrl::eventFilter(QObject* pWatched, QEvent* pEvent)
     if (pWatched == m_pTabBar && pEvent->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton) {
         OnLButtonDblClk();
+        return true;
+    }
+    // The middle button closes the tab under it, as in a browser.
+    if (pWatched == m_pTabBar && pEvent->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(pEvent)->button() == Qt::MiddleButton) {
+        CloseTab(m_pTabBar->tabAt(static_cast<QMouseEvent*>(pEvent)->position().toPoint()));
         return true;
     }
     return QWidget::eventFilter(pWatched, pEvent);

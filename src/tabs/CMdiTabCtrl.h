@@ -16,10 +16,13 @@ class QMdiSubWindow;
 class QTabBar;
 
 // The row of tabs around the MDI client: one tab per visible MDI child with
-// its icon and file name; the active child's tab is selected. Clicking a tab
-// activates its child, double-clicking maximizes it or restores the active
-// maximized one, and anything dragged across the tabs activates the child
-// under the pointer.
+// its icon and file name, in the order the children were opened; the active
+// child's tab is selected. Files of the same name show enough of their
+// folders to tell them apart, and the windows of one file their numbers
+// (":2"). Clicking a tab activates its child, double-clicking maximizes it or
+// restores the active maximized one, its close box or the middle button
+// closes it, and anything dragged across the tabs activates the child under
+// the pointer.
 //
 // The strip covers the area the bars leave over. A 5-pixel ring (a sunken
 // line and background) runs round its edge; inside it lies the row of tabs
@@ -79,6 +82,9 @@ class CMdiTabCtrl : public QWidget {
     // note the window or its view gives in answer to WM_GETTABTIP, if any.
     QString GetTabToolTip(QWidget* pWnd, const QString& strRaw) const;
 
+    // Closes the window of a tab, as its close box and the middle button do.
+    void CloseTab(int nIndex);
+
     // Posts one update request to the strip; it runs after whatever is
     // being done now has finished.
     void PostUpdateRequest();
@@ -117,6 +123,10 @@ class CMdiTabCtrl : public QWidget {
     void OnDragOver(const QPoint& point);
     void ActivateChild(QWidget* pWnd);
     void InsertNewTab(QMdiSubWindow* pWnd, const QString& strText, const QString& strRaw);
+    // Names a tab's close box after the tab, for assistive technology.
+    void NameCloseBox(int nIndex, const QString& strText);
+    // The title with the window's number when its file has several.
+    static QString WindowTitle(QWidget* pWnd, const QString& strTitle);
     void DeleteItem(int nIndex);
     int ImageIndexFor(const QWidget* pWnd);
     void LayoutTabBar();

@@ -8,10 +8,10 @@
 
 #include "res/resource.h"
 
-bool CTabMark::Query(QWidget* pWnd)
+CTabMark::SState CTabMark::QueryState(QWidget* pWnd)
 {
     if (pWnd == nullptr)
-        return false;
+        return {};
     CMessageEvent query(WM_GETTABMARK, 0, 0);
     QCoreApplication::sendEvent(pWnd, &query);
     if (query.m_lResult == 0) {
@@ -20,15 +20,23 @@ bool CTabMark::Query(QWidget* pWnd)
                 QCoreApplication::sendEvent(pView, &query);
         }
     }
-    return query.m_lResult == kTabMarked;
+    return {(query.m_lResult & kTabMarked) != 0, (query.m_lResult & kTabStopped) != 0};
 }
 
-QString CTabMark::Text(const QString& strTitle, bool bMarked)
+QString CTabMark::Text(const QString& strTitle, const SState& state)
 {
-    return bMarked ? QString::fromUtf8(kDot) + strTitle : strTitle;
+    QString strText = state.bUnseen ? QString::fromUtf8(kDot) + strTitle : strTitle;
+    if (state.bStopped)
+        strText += QStringLiteral(" (") + QString::fromUtf8(kStopped) + QLatin1Char(')');
+    return strText;
 }
 
-QString CTabMark::ToolTip(const QString& strTip, bool bMarked)
+QString CTabMark::ToolTip(const QString& strTip, const SState& state)
 {
-    return bMarked ? strTip + QStringLiteral(" — ") + QString::fromUtf8(kNote) : strTip;
+    QString strText = strTip;
+    if (state.bStopped)
+        strText += QStringLiteral(" — ") + QString::fromUtf8(kStopped);
+    if (state.bUnseen)
+        strText += QStringLiteral(" — ") + QString::fromUtf8(kNote);
+    return strText;
 }

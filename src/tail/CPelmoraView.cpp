@@ -14,6 +14,7 @@
 #include "tail/CTailProfile.h"
 #include "tail/CViewContextMenu.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -58,6 +59,14 @@ void CPelmoraView::CHostProxy::ShowStatusMessage(std::string text)
         return;
     if (ITailHost* host = m_view.Host())
         host->ShowStatusMessage(std::move(text));
+}
+
+void CPelmoraView::CHostProxy::ShowStopped(bool bStopped)
+{
+    if (!m_view.IsActiveView())
+        return;
+    if (ITailHost* host = m_view.Host())
+        host->ShowStopped(bStopped);
 }
 
 bool CPelmoraView::IsActiveView() const
@@ -106,6 +115,9 @@ CPelmoraView::CPelmoraView(ITailHost* pHost, CProfileStore* pProfile, QWidget* p
     MapCommand(ID_TAIL_START, [this] { OnTailStart(); });
     MapCommand(ID_TAIL_STOP, [this] { OnTailStop(); });
     MapCommand(ID_FILE_SAVE_SHOWN, [this] { OnSaveShown(); });
+    // A save that worked says where the text went.
+    m_saveShown.SetReporter(
+        [this](const QString& strText) { m_hostProxy.ShowStatusMessage(strText.toStdString()); });
     MapUpdate(ID_FILE_SAVE_SHOWN, [this](CCmdUI& ui) { ui.Enable(m_bDisplayCreated); });
     MapUpdate(ID_TAIL_START, [this](CCmdUI& ui) { ui.Enable(m_bDisplayCreated && !m_bRunning); });
     MapUpdate(ID_TAIL_STOP, [this](CCmdUI& ui) { ui.Enable(m_bDisplayCreated && m_bRunning); });
@@ -198,6 +210,11 @@ void CPelmoraView::OnInitialUpdate()
                                                  : std::string(kFollowPausedNote));
         NoteTabChanges();
     });
+
+    // What a search found, or that it found nothing, goes where the user
+    // looks for answers; the selection alone cannot say it.
+    connect(&m_wndLog, &CLogEditCtrl::findAnswered, this,
+            [this](const QString& strText) { m_hostProxy.ShowStatusMessage(strText.toStdString()); });
 
     m_reader.AllocateBuffers(setup.nBufferSize);
     m_bRunning = true;
@@ -430,6 +447,7 @@ void CPelmoraView::OnTailStart()
         return;
     m_bRunning = true;
     StartFollowing(CTailProfile::PeriodMs(m_fInterval));
+    m_hostProxy.ShowStopped(false);
 }
 
 void CPelmoraView::OnTailStop()
@@ -437,6 +455,7 @@ void CPelmoraView::OnTailStop()
     m_bRunning = false;
     StopFollowing();
     NotifyTabInfoChanged();
+    m_hostProxy.ShowStopped(true);
 }
 
 void CPelmoraView::OnEditCopy()
@@ -502,7 +521,25 @@ void CPelmoraView::OnSaveShown()
     // Saved as the file is read now: an automatic view that resolved to
     // UTF-8 writes UTF-8.
     if (m_bDisplayCreated)
-        m_saveShown.Run(this, m_wndLog, GetEffectiveEncoding(), FollowedPaths());
+        m_saveShown.Run(this, m_wndLog, GetEffectiveEncoding(), FollowedPaths(), SuggestedSavePath());
+}
+
+QString CPelmoraView::SuggestedSavePath() const
+{
+    // Beside the file the window reads now. Standard input's spool lives in
+    // a cache folder nobody looks in: its text is offered the home folder.
+    if (GetInputState() != 0)
+        return QDir::home().filePath(QStringLiteral("표준입력-shown.txt"));
+    const std::string& strFollowed = m_reader.GetFollowedPath();
+    if (m_reader.IsFamily() && !strFollowed.empty())
+        return CSaveShownCommand::SuggestedPath(QFile::decodeName(QByteArray::fromStdString(strFollowed)));
+    CDocument* pDoc = GetDocument();
+    if (pDoc == nullptr)
+        return {};
+    // A pattern with nothing to follow yet: its folder.
+    if (m_reader.IsFamily())
+        return QDir(QFileInfo(pDoc->GetPathName()).absolutePath()).filePath(QStringLiteral("shown.txt"));
+    return CSaveShownCommand::SuggestedPath(pDoc->GetPathName());
 }
 
 void CPelmoraView::OnSetup()
@@ -582,7 +619,8 @@ bool CPelmoraView::event(QEvent* pEvent)
         return true;
     }
     if (pEvent->type() == static_cast<QEvent::Type>(WM_GETTABMARK)) {
-        static_cast<CMessageEvent*>(pEvent)->m_lResult = m_bUnseenText ? kTabMarked : kTabUnmarked;
+        static_cast<CMessageEvent*>(pEvent)->m_lResult = (m_bUnseenText ? kTabMarked : kTabUnmarked) |
+                                                         (m_bDisplayCreated && !m_bRunning ? kTabStopped : 0);
         return true;
     }
     if (pEvent->type() == static_cast<QEvent::Type>(WM_GETTABTIP)) {

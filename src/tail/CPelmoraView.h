@@ -149,6 +149,7 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
         int GetFilterContextCount() const override;
         void SetFileSizeText(std::string text) override;
         void ShowStatusMessage(std::string text) override;
+        void ShowStopped(bool bStopped) override;
 
       private:
         CPelmoraView& m_view;
@@ -173,6 +174,8 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     void OnTailStop();
     void OnEditCopy();
     void OnSaveShown();
+    // The name the save dialog offers first.
+    QString SuggestedSavePath() const;
     void OnShownAppend();
     void OnFollowedChanged();
     void SetUnseenText(bool bUnseen);

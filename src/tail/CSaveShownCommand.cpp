@@ -4,37 +4,87 @@
 #include "res/resource.h"
 #include "tail/CFileFamily.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <Qsci/qsciscintillabase.h>
 
+#include <algorithm>
 #include <cstring>
 
 bool CSaveShownCommand::Run(QWidget* pParent, QsciScintillaBase& display, ESourceEncoding eEncoding,
-                            const std::vector<std::string>& followed)
+                            const std::vector<std::string>& followed, const QString& strSuggested)
 {
-    const QString strPath =
-        m_fnAskPath
-            ? m_fnAskPath(pParent)
-            : QFileDialog::getSaveFileName(pParent,
-                                           QString::fromStdString(CStringTable::Load(IDS_SAVE_SHOWN_TITLE)),
-                                           QString(), QStringLiteral("모든 파일 (*)"));
-    if (strPath.isEmpty())
-        return false;
+    const QString strTitle = QString::fromStdString(CStringTable::Load(IDS_SAVE_SHOWN_TITLE));
+    const auto tell = [&](const QString& strText) {
+        if (m_fnTell)
+            m_fnTell(pParent, strText);
+        else
+            QMessageBox::warning(pParent, QString::fromStdString(CStringTable::Load(AFX_IDS_APP_TITLE)),
+                                 strText);
+    };
+    QString strPath = strSuggested;
+    for (;;) {
+        // The question of replacing a file is the program's own, asked only
+        // once the name is known not to be a followed file.
+        strPath = m_fnAskPath ? m_fnAskPath(pParent, strPath)
+                              : QFileDialog::getSaveFileName(pParent, strTitle, strPath,
+                                                             QStringLiteral("모든 파일 (*)"), nullptr,
+                                                             QFileDialog::DontConfirmOverwrite);
+        if (strPath.isEmpty())
+            return false;
+        const std::string strNative = QFile::encodeName(strPath).toStdString();
+        const auto hit = std::find_if(followed.begin(), followed.end(), [&](const std::string& strFollowed) {
+            return CShownTextSave::ResolvesTo(strNative, strFollowed);
+        });
+        if (hit != followed.end()) {
+            // Another name, then: the dialog comes back where it was.
+            tell(Message(CShownTextSave::SOutcome{CShownTextSave::EResult::RefusedFollowed, 0, *hit},
+                         strPath));
+            continue;
+        }
+        if (QFileInfo::exists(strPath)) {
+            const bool bReplace =
+                m_fnAskOverwrite
+                    ? m_fnAskOverwrite(pParent, strPath)
+                    : QMessageBox::question(
+                          pParent, strTitle,
+                          QString::fromStdString(CStringTable::Load(IDS_SAVE_SHOWN_OVERWRITE)).arg(strPath),
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+            if (!bReplace)
+                continue;
+        }
+        break;
+    }
 
     const std::string bytes = CShownTextSave::Encode(ShownText(display), eEncoding);
     const CShownTextSave::SOutcome outcome =
         CShownTextSave::Save(QFile::encodeName(strPath).toStdString(), bytes, followed);
-    if (outcome.eResult == CShownTextSave::EResult::Saved)
+    if (outcome.eResult == CShownTextSave::EResult::Saved) {
+        if (m_fnReport)
+            m_fnReport(SavedText(QFileInfo(strPath).absoluteFilePath()));
         return true;
-
-    const QString strText = Message(outcome, strPath);
-    if (m_fnTell)
-        m_fnTell(pParent, strText);
-    else
-        QMessageBox::warning(pParent, QString::fromStdString(CStringTable::Load(AFX_IDS_APP_TITLE)), strText);
+    }
+    tell(Message(outcome, strPath));
     return false;
+}
+
+QString CSaveShownCommand::SuggestedPath(const QString& strFollowed)
+{
+    if (strFollowed.isEmpty())
+        return {};
+    const QFileInfo info(strFollowed);
+    QString strBase = info.completeBaseName();
+    if (strBase.isEmpty())
+        strBase = info.fileName();
+    return QDir(info.absolutePath()).filePath(strBase + QStringLiteral("-shown.txt"));
+}
+
+QString CSaveShownCommand::SavedText(const QString& strPath)
+{
+    return QString::fromStdString(CStringTable::Load(IDS_SAVE_SHOWN_DONE)).arg(strPath);
 }
 
 std::string CSaveShownCommand::ShownText(QsciScintillaBase& display)

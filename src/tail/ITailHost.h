@@ -20,4 +20,7 @@ class ITailHost {
     // Tells the user something about the view in the status bar's message
     // pane; a host without one shows nothing.
     virtual void ShowStatusMessage(std::string /*text*/) {}
+    // Tells whether the view the user looks at has stopped reading its file
+    // (중지), so the status bar can say so while it lasts.
+    virtual void ShowStopped(bool /*bStopped*/) {}
 };

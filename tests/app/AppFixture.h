@@ -6,9 +6,12 @@
 #include "frame/CMainFrame.h"
 #include "framework/CProfileStore.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -78,3 +81,18 @@ class AppFixture : public ::testing::Test {
     CPelmoraApp::ViewFactory m_makeView;
     QString m_strSpoolFolder;
 };
+
+// The menu item of a command (its action's data), each popup opened first
+// as the user would open it; null when no menu holds it.
+inline QAction* FindMenuItem(CMainFrame& frame, int nID)
+{
+    for (QAction* top : frame.menuBar()->actions()) {
+        if (QMenu* menu = top->menu()) {
+            emit menu->aboutToShow();
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator() && a->data().toInt() == nID)
+                    return a;
+        }
+    }
+    return nullptr;
+}

@@ -51,19 +51,6 @@ std::vector<ExpectedPopup> ReadMenuBar(CMainFrame& frame)
     return out;
 }
 
-QAction* FindMenuItem(CMainFrame& frame, int nID)
-{
-    for (QAction* top : frame.menuBar()->actions()) {
-        if (QMenu* menu = top->menu()) {
-            emit menu->aboutToShow();
-            for (QAction* a : menu->actions())
-                if (!a->isSeparator() && a->data().toInt() == nID)
-                    return a;
-        }
-    }
-    return nullptr;
-}
-
 void ExpectMenus(CMainFrame& frame, const std::vector<ExpectedPopup>& expected)
 {
     const std::vector<ExpectedPopup> actual = ReadMenuBar(frame);
@@ -146,7 +133,9 @@ TEST_F(AppFixture, OpenedFileGetsMaximizedChildTitledWithItsFullPathAndMenu129)
                            {"아이콘 정렬(&A)", 57649},
                            {"", 0},
                            {"다음 창\tCtrl+F6", 61504},
-                           {"이전 창\tCtrl+Shift+F6", 61520}}},
+                           {"이전 창\tCtrl+Shift+F6", 61520},
+                           {"", 0},
+                           {"&1 " + path, AFX_IDM_FIRST_MDICHILD}}},
                          kHelp});
     EXPECT_TRUE(FindMenuItem(*frame, ID_FILE_CLOSE)->isEnabled());
     EXPECT_TRUE(FindMenuItem(*frame, ID_WINDOW_NEW)->isEnabled());

@@ -1,6 +1,8 @@
 #include "AppFixture.h"
 
 #include "app/CPelmoraDoc.h"
+#include "app/CShellOpenClient.h"
+#include "app/CShellOpenServer.h"
 #include "app/CStdinSpool.h"
 #include "framework/CMDIChildWnd.h"
 #include "framework/CMessageEvent.h"
@@ -9,10 +11,14 @@
 #include "tail/CPelmoraView.h"
 
 #include <QAccessible>
+#include <QLocalSocket>
 #include <QTabBar>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <ctime>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -161,6 +167,71 @@ TEST_F(StdinWindow, ASpoolClosedWhileItsInputRunsIsRemovedOnceTheInputEnds)
     // The application looks again on its own, every few seconds.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Exists(SpoolPath()); }, 3 * CPelmoraApp::kSpoolCheckMs));
     EXPECT_TRUE(m_pApp->GetSpoolsToRemove().isEmpty());
+}
+
+TEST_F(StdinWindow, AHandedOverInputHearsWhenItsWindowCloses)
+{
+    Start();
+    const QString strSocket = QString::fromStdString(m_dir.file("skarvo-open"));
+    const QString strFile = File("plain.log");
+    // The second start's side, beside the loop that serves: it hands over a
+    // file and its spool, keeps the connection and waits on it as it waits
+    // beside its copying.
+    std::atomic<int> stage{0};
+    bool bSent = false;
+    bool bEndedEarly = true;
+    bool bEndedAfterClose = false;
+    QThread* thread = QThread::create([&] {
+        std::unique_ptr<QLocalSocket> held;
+        bSent = CShellOpenClient::Send(strSocket, {strFile, SpoolPath()}, 5000, &held);
+        if (!bSent || !held)
+            return;
+        pollfd fd{static_cast<int>(held->socketDescriptor()), POLLIN, 0};
+        bEndedEarly = poll(&fd, 1, 300) != 0;
+        stage = 1;
+        while (stage != 2)
+            QThread::msleep(10);
+        bEndedAfterClose = poll(&fd, 1, 10000) == 1;
+        held.reset();
+    });
+    thread->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stage == 1 || thread->isFinished(); }, 10000));
+    ASSERT_TRUE(bSent);
+    EXPECT_FALSE(bEndedEarly) << "the connection lasts while the window is open";
+    ASSERT_EQ(Children().size(), 2);
+    EXPECT_EQ(m_pApp->GetShellOpenServer()->HeldCount(), 1);
+
+    // The file's window closing changes nothing; the spool's does.
+    Children()[0]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(m_pApp->GetShellOpenServer()->HeldCount(), 1);
+    stage = 2;
+    CloseWindows();
+    QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 15000);
+    delete thread;
+    EXPECT_TRUE(bEndedAfterClose);
+    QTRY_COMPARE(m_pApp->GetShellOpenServer()->HeldCount(), 0);
+}
+
+TEST_F(AppFixture, AFileHandedOverIsNotHeld)
+{
+    Start();
+    const QString strSocket = QString::fromStdString(m_dir.file("skarvo-open"));
+    bool bEnded = false;
+    QThread* thread = QThread::create([&] {
+        std::unique_ptr<QLocalSocket> held;
+        if (!CShellOpenClient::Send(strSocket, {File("plain.log")}, 5000, &held) || !held)
+            return;
+        pollfd fd{static_cast<int>(held->socketDescriptor()), POLLIN, 0};
+        bEnded = poll(&fd, 1, 10000) == 1;
+        held.reset();
+    });
+    thread->start();
+    QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 15000);
+    delete thread;
+    EXPECT_TRUE(bEnded);
+    EXPECT_EQ(m_pApp->GetShellOpenServer()->HeldCount(), 0);
+    EXPECT_EQ(Children().size(), 1);
 }
 
 TEST_F(StdinWindow, TheInstanceRemovesCrashLeftoversWhenItStarts)

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -180,9 +181,17 @@ TEST_F(CFindKeysTest, F3RepeatsTheSearchAndMovesOn)
     EXPECT_EQ(Selection(m_ctrl), std::make_pair(0l, 5l));
     QTest::keyClick(&m_ctrl, Qt::Key_F3);
     EXPECT_EQ(Selection(m_ctrl), std::make_pair(10l, 15l));
-    QTest::keyClick(&m_ctrl, Qt::Key_F3, Qt::ShiftModifier);
+    QTest::keyClick(&m_ctrl, Qt::Key_F3);
     EXPECT_EQ(Selection(m_ctrl), std::make_pair(20l, 25l));
     QTest::keyClick(&m_ctrl, Qt::Key_F3); // wraps to the first
+    EXPECT_EQ(Selection(m_ctrl), std::make_pair(0l, 5l));
+    // Shift+F3 goes back, round the start to the last one.
+    QTest::keyClick(&m_ctrl, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(Selection(m_ctrl), std::make_pair(20l, 25l));
+    EXPECT_EQ(m_ctrl.SendScintilla(Sci::SCI_GETCURRENTPOS), 25l);
+    QTest::keyClick(&m_ctrl, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(Selection(m_ctrl), std::make_pair(10l, 15l));
+    QTest::keyClick(&m_ctrl, Qt::Key_F3, Qt::ShiftModifier);
     EXPECT_EQ(Selection(m_ctrl), std::make_pair(0l, 5l));
 
     // Ctrl+F3 is not the display's: it reaches the frame's accelerator.
@@ -198,6 +207,56 @@ TEST_F(CFindKeysTest, F3RepeatsTheSearchAndMovesOn)
     GotoPos(3);
     QTest::keyClick(&m_ctrl, Qt::Key_F3);
     EXPECT_EQ(Selection(m_ctrl), std::make_pair(3l, 3l));
+}
+
+TEST_F(CFindKeysTest, EverySearchAnswersInTheMessagePane)
+{
+    // Matches at 0, 10 and 20.
+    SetUtf8Text("error one\nERROR two\nerror three\n");
+    QSignalSpy answers(&m_ctrl, &CLogEditCtrl::findAnswered);
+    const auto lastAnswer = [&] {
+        return answers.isEmpty() ? QStringLiteral("(none)") : answers.last()[0].toString();
+    };
+
+    GotoPos(0);
+    Answer(QStringLiteral("error"), QDialog::Accepted);
+    QTest::keyClick(&m_ctrl, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(answers.count(), 0); // a plain hit has nothing to add
+
+    m_ctrl.SetSelectionRange(20, 25);
+    QTest::keyClick(&m_ctrl, Qt::Key_F3);
+    EXPECT_EQ(Selection(m_ctrl), std::make_pair(0l, 5l));
+    EXPECT_EQ(lastAnswer(), QStringLiteral("끝까지 찾아서 처음부터 다시 찾음"));
+    // The next plain hit takes the answer back.
+    QTest::keyClick(&m_ctrl, Qt::Key_F3);
+    EXPECT_EQ(lastAnswer(), QString());
+    const int nAfterTakeBack = answers.count();
+    QTest::keyClick(&m_ctrl, Qt::Key_F3);
+    EXPECT_EQ(answers.count(), nAfterTakeBack);
+
+    m_ctrl.SetSelectionRange(0, 5);
+    QTest::keyClick(&m_ctrl, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(Selection(m_ctrl), std::make_pair(20l, 25l));
+    EXPECT_EQ(lastAnswer(), QStringLiteral("처음까지 찾아서 끝부터 다시 찾음"));
+
+    // Nothing found: said so, and the old hit is no longer selected as if
+    // it were one; the caret stays where it was.
+    Answer(QStringLiteral("없는말"), QDialog::Accepted);
+    QTest::keyClick(&m_ctrl, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(lastAnswer(), QStringLiteral("찾을 수 없음: 없는말"));
+    EXPECT_EQ(Selection(m_ctrl), std::make_pair(25l, 25l));
+    QTest::keyClick(&m_ctrl, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(lastAnswer(), QStringLiteral("찾을 수 없음: 없는말"));
+    EXPECT_EQ(Selection(m_ctrl), std::make_pair(25l, 25l));
+}
+
+TEST(CDlgFind, TellsTheCaseRuleOfFindAndFilter)
+{
+    CDlgFind dlg;
+    ASSERT_NE(dlg.GetCaseNote(), nullptr);
+    EXPECT_EQ(dlg.GetCaseNote()->text(),
+              QStringLiteral("대소문자를 가리지 않고 찾습니다. 필터는 대소문자를 가립니다."));
+    EXPECT_EQ(dlg.GetFindEdit()->accessibleDescription(), dlg.GetCaseNote()->text());
 }
 
 TEST_F(CFindKeysTest, F2AndF4VisitBookmarks)

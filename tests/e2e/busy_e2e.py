@@ -151,8 +151,9 @@ class BusyE2E(unittest.TestCase):
         # a hundred polls).
         reads.wait_quiet(quiet_for=4.0, timeout=25)
         self.app.shot("busy-behind.png")
-        # The newest window's tab comes first: the busy one is the second.
-        self.app.click(tabs[1], 66)
+        # The tabs stand in the order the files were opened: the busy one
+        # is the first.
+        self.app.click(tabs[0], 66)
         self.app.wait_title("Skarvo - " + busy)
         shown = self.app.display_text()
         self.assertEqual(shown, data.decode(), "every byte shown once, in order, while behind")

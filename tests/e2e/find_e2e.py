@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Find in the display, end to end: Ctrl+F, the find dialog, Enter, F3 and
-Shift+F3 from a real keyboard on a private X server. Which match is selected
+Shift+F3 (backwards) from a real keyboard on a private X server. Which match is selected
 is read back the way a user would take it: Ctrl+C in the display and the
 clipboard. The matches differ in case (and the search ignores case), so the
 copied text tells them apart. Usage: find_e2e.py PATH_TO_SKARVO"""
@@ -75,8 +75,10 @@ class FindE2E(unittest.TestCase):
         # the first search wraps and lands on the match at 0.
         self.find("error")
         self.assertEqual(self.selection(), "Error")
-        steps = [("F3", "ERROR"), ("F3", "error"), ("F3", "Error"),  # the last wraps to the first
-                 ("shift+F3", "ERROR"), ("shift+F3", "error"), ("shift+F3", "Error")]
+        # F3 goes on, the last wrapping to the first; Shift+F3 goes back,
+        # the first wrapping to the last.
+        steps = [("F3", "ERROR"), ("F3", "error"), ("F3", "Error"),
+                 ("shift+F3", "error"), ("shift+F3", "ERROR"), ("shift+F3", "Error")]
         for key, expected in steps:
             with self.subTest(key=key, expected=expected):
                 self.app.key(key)

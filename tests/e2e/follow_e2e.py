@@ -138,7 +138,7 @@ class Follow(unittest.TestCase):
 
         # Activating the first window shows its size.
         centres = self.app.wait_tabs(2, "two tabs")
-        self.app.click(centres[1], 66)
+        self.app.click(centres[0], 66)
         self.app.wait_title(f"Skarvo - {first}")
         wait_for(lambda: self.status_strip() != before, "the pane to show the first file's size")
         self.app.wait_display(lambda t: t.endswith("first 03636\n"), "the first file's growth")

@@ -112,6 +112,17 @@ class PipeE2E(unittest.TestCase):
         main = self.app.main_window()
         return [w for w in self.app.windows(named=False) if w != main and not self.app.title(w)]
 
+    def wait_broken_pipe(self, pipe):
+        """Writes into the pipe until the writing fails as nobody reads it."""
+        def broken():
+            try:
+                pipe.write(b"x" * 65536)
+                pipe.flush()
+                return False
+            except BrokenPipeError:
+                return True
+        wait_for(broken, "a broken pipe")
+
     def second_start(self, stdin):
         proc = subprocess.Popen([self.app.binary, "-"], env=self.app.env(), stdin=stdin,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -195,7 +206,7 @@ class PipeE2E(unittest.TestCase):
         wait_for(lambda: self.spool_files() == [], "the spool removed after its window closed")
         self.assertTrue(os.path.exists(log))
 
-    def test_a_window_closed_while_input_comes_leaves_the_spool_until_the_input_ends(self):
+    def test_closing_the_window_of_a_handed_over_input_ends_the_second_start(self):
         self.app.start()
         second = self.second_start(subprocess.PIPE)
         self.wait_stdin_title()
@@ -204,10 +215,14 @@ class PipeE2E(unittest.TestCase):
         self.app.wait_display(lambda t: t == "one line\n", "the line shown")
         self.close_active_window()
         self.app.wait_title("Skarvo")
-        self.assertEqual(len(self.spool_files()), 1, "a spool still written was removed")
-        second.stdin.close()
+        # The second start stops reading and ends, though its input has not
+        # ended: the command writing into the pipe learns nobody reads it.
         self.assertEqual(second.wait(timeout=30), 0)
-        wait_for(lambda: self.spool_files() == [], "the spool removed once its input ended")
+        self.assertEqual(second.stderr.read(), b"")
+        self.wait_broken_pipe(second.stdin)
+        # Its spool goes once nobody writes it.
+        wait_for(lambda: self.spool_files() == [], "the spool removed once its writer ended")
+        self.assertIsNone(self.app.proc.poll())
 
     def test_closing_the_window_of_its_own_input_stops_reading_it(self):
         proc = self.app.start("-", stdin=subprocess.PIPE)
@@ -219,14 +234,7 @@ class PipeE2E(unittest.TestCase):
         self.app.wait_title("Skarvo")
         # The command writing into the pipe learns nobody reads it, and the
         # spool goes; the program itself goes on.
-        def broken():
-            try:
-                proc.stdin.write(b"x" * 65536)
-                proc.stdin.flush()
-                return False
-            except BrokenPipeError:
-                return True
-        wait_for(broken, "a broken pipe")
+        self.wait_broken_pipe(proc.stdin)
         wait_for(lambda: self.spool_files() == [], "the spool removed")
         self.assertIsNone(proc.poll())
 

@@ -222,7 +222,7 @@ class Reliability(unittest.TestCase):
         self.app.key("n")
         self.app.wait_tabs(2, "the new window's tab")
         self.app.key("ctrl+o")
-        self.app.wait_dialog("Open")
+        self.app.wait_dialog("열기")
         self.app.type(other)
         self.app.key("Return")
         self.app.wait_title("Skarvo - " + other)

@@ -46,6 +46,8 @@ class SaveShownE2E(unittest.TestCase):
 
     def answer_dialog(self, path):
         self.app.wait_dialog(DIALOG)
+        # The dialog offers a name of its own; the path typed replaces it.
+        self.app.key("ctrl+a")
         self.app.type(path)
         self.app.key("Return")
 
@@ -60,6 +62,46 @@ class SaveShownE2E(unittest.TestCase):
         wait_for(lambda: read_bytes(target) == cp949(LOG), "the saved file in code page 949")
         # Only the saved file appeared: no temporary file stayed beside it.
         self.assertEqual(os.listdir(out), ["saved.log"])
+
+    def test_the_offered_name_lies_beside_the_followed_file(self):
+        self.app.open_menu("alt+f")
+        self.app.key("s")
+        self.app.wait_dialog(DIALOG)
+        self.app.shot("save-shown-offered-name.png")
+        # Enter takes the name offered: app.log gives app-shown.txt there.
+        self.app.key("Return")
+        target = os.path.join(self.work, "app-shown.txt")
+        wait_for(lambda: read_bytes(target) == cp949(LOG), "the text saved under the offered name")
+        self.app.wait_dialog_closed(DIALOG)
+
+        # Saved there again: the program asks before it replaces the file;
+        # "no" brings the dialog back, Escape there leaves it.
+        with open(target, "wb") as f:
+            f.write(b"old\n")
+        self.app.focus()
+        self.app.open_menu("alt+f")
+        self.app.key("s")
+        dialog = self.app.wait_dialog(DIALOG)
+        self.app.key("Return")
+        # The question has the dialog's caption; it is another window.
+        question = self.wait_other_window(DIALOG, dialog, "the replace question")
+        self.app.shot("save-shown-replace-question.png")
+        # Escape is its 아니요 (no): the file stays, the dialog comes back.
+        self.app.key("Escape")
+        again = self.wait_other_window(DIALOG, question, "the save dialog again")
+        self.assertEqual(read_bytes(target), b"old\n")
+        self.app.key("Escape")
+        wait_for(lambda: self.app.window_named(DIALOG) is None, "the dialog closed")
+        self.assertNotEqual(again, question)
+        self.assertEqual(read_bytes(target), b"old\n")
+
+    def wait_other_window(self, title, before, what):
+        """A window with this title other than the one before, with the focus."""
+        def other():
+            w = self.app.window_named(title)
+            return w if w is not None and w != before and self.app.focused_window() == w else None
+        return wait_for(other, what)
+        self.assertEqual(read_bytes(target), b"old\n")
 
     def test_context_menu_saves_the_selection(self):
         # Select the last line from its start to the end of the text.
@@ -81,17 +123,18 @@ class SaveShownE2E(unittest.TestCase):
             self.app.open_menu("alt+f")
             self.app.key("s")
             self.answer_dialog(path)
-            # The dialog asks before it replaces an existing file.
-            wait_for(lambda: self.app.focused_window() != self.app.window_named(DIALOG) or
-                     self.app.window_named(DIALOG) is None, "the replace question")
-            self.app.key("alt+y")
+            # Refused before any question of replacing the file. The
+            # message's words are checked by the view's tests; here, that it
+            # comes and the file stays as it was.
             self.app.wait_dialog("Skarvo")
-            # The message's words are checked by the view's tests; here, that
-            # it comes and the file stays as it was.
             self.app.shot("save-shown-refused.png")
             self.assertEqual(read_bytes(self.log), cp949(LOG))
             self.app.key("Return")
             self.app.wait_dialog_closed("Skarvo")
+            # The dialog comes back for another name; cancelled here.
+            self.app.wait_dialog(DIALOG)
+            self.app.key("Escape")
+            self.app.wait_dialog_closed(DIALOG)
         self.assertEqual(read_bytes(self.log), cp949(LOG))
         self.assertTrue(os.path.islink(link))
         # Following goes on.

@@ -22,6 +22,12 @@ def coloured(rgb):
     return max(rgb) - min(rgb) > 60
 
 
+def reddish(rgb):
+    """The red of a tab's close box under the pointer or on the current tab."""
+    r, g, b = rgb
+    return r - max(g, b) > 60
+
+
 class Timeout(AssertionError):
     pass
 
@@ -300,12 +306,14 @@ class Skarvo:
                 for row in range(height)]
 
     def tab_centres(self):
-        """The x of each tab's middle, left to right. Each tab shows the
-        document icon, the only coloured thing in the band below the
-        toolbars, so the coloured runs of columns in that band are the tabs."""
+        """The x of each tab's document icon, left to right. Each tab shows
+        the icon, the only coloured thing in the band below the toolbars
+        besides the red of a close box, so the runs of columns in that band
+        with colour but no red are the tabs."""
         _, _, width, _ = self.geometry()
         rows = self.pixels(0, TAB_BAND_TOP, width // 2, TAB_BAND_BOTTOM - TAB_BAND_TOP)
-        columns = [x for x in range(width // 2) if any(coloured(row[x]) for row in rows)]
+        columns = [x for x in range(width // 2)
+                   if any(coloured(row[x]) for row in rows) and not any(reddish(row[x]) for row in rows)]
         runs = []
         for x in columns:
             if runs and x - runs[-1][1] <= 3:

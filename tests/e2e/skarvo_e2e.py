@@ -54,8 +54,14 @@ class E2E(unittest.TestCase):
         self.app.start()
         self.app.wait_title("Skarvo")
         self.assertEqual(len([w for w in self.app.windows() if self.app.title(w).startswith("Skarvo")]), 1)
-        # Nothing to copy from: there is no display.
-        self.assertEqual(self.app.display_text(), "")
+        # Nothing to copy from: there is no display, only the line that
+        # says what to do. The menu opened after the keys shows once they
+        # were handled.
+        self.app.clear_clipboard()
+        self.app.key("ctrl+a", "ctrl+c")
+        self.app.open_menu("alt+f")
+        self.app.key("Escape")
+        self.assertFalse(self.app.clipboard())
         self.assertEqual(self.app.quit(), 0)
         placement = self.app.profile().get("윈도우", {})
         self.assertEqual(set(placement), {"LEFT", "TOP", "RIGHT", "BOTTOM"})

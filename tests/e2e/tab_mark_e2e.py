@@ -40,8 +40,8 @@ class TabMarkE2E(unittest.TestCase):
 
     def start(self, profile, count):
         """Opens the first count files. The last one opened is the active
-        window; the tabs run from the newest window to the oldest (third,
-        second, first), so a file's tab has those of older files to its
+        window; the tabs run in the order the files were opened (first,
+        second, third), so a file's tab has those of later files to its
         right, which move when it widens."""
         self.app.write_profile(profile)
         self.app.start(*self.files[:count])
@@ -77,22 +77,25 @@ class TabMarkE2E(unittest.TestCase):
         wait_for(lambda: self.app.tab_centres() == plain, "the tabs back as they were")
 
     def test_an_append_the_filter_hides_does_not_mark(self):
-        # Four windows: fourth (active), third, second, first.
+        # Four windows: first, second, third, fourth (active).
         plain = self.start({"SETUP": {"INTERVAL": 300},
                             "상태바": {"Filter check": 1, "Filter content": "ERR", "Filter content count": 0}}, 4)
         third, second = self.files[2], self.files[1]
+        # The third tab's width: how far the fourth tab stands from it.
+        third_width = plain[3] - plain[2]
         self.watch = ReadWatch(third, self.work)
         self.watch.read_after(lambda: self.append(third, "all is well\nstill well\n"), "the hidden lines read")
         # After that read, a line the filter shows arrives in the second
         # file: once the strip shows its mark, it has also shown whatever
         # the third file's read did, which is nothing.
         self.append(second, "ERR broken\n")
-        marked = self.marked(plain, 2)
-        self.assertEqual(marked[:3], plain[:3], "the third file's tab changed for lines the filter hid")
+        marked = self.marked(plain, 1)
+        self.assertEqual(marked[:2], plain[:2])
+        self.assertEqual(marked[3] - marked[2], third_width, "the third file's tab changed for lines the filter hid")
         self.app.shot("tab-mark-filtered.png")
         # A shown line in the third file marks its tab too.
         self.append(third, "ERR again\n")
-        wait_for(lambda: (lambda t: len(t) == 4 and t[2] > plain[2] + 4)(self.app.tab_centres()),
+        wait_for(lambda: (lambda t: len(t) == 4 and t[3] - t[2] > third_width + 4)(self.app.tab_centres()),
                  "the third file's tab marked")
 
 if __name__ == "__main__":

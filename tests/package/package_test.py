@@ -109,6 +109,10 @@ def main():
             png = os.path.join(icons, f"{size}x{size}", "apps", "skarvo.png")
             check(os.path.isfile(png) and png_size(png) == (size, size), f"{size}x{size} icon is a {size} px PNG")
 
+        # Qt's Korean texts for the standard dialogs go with the program.
+        catalogue = os.path.join(usr, "share", "skarvo", "translations", "qtbase_ko.qm")
+        check(os.path.isfile(catalogue) and os.path.getsize(catalogue) > 0, "Qt's Korean catalogue installed")
+
         entry = dict(line.split("=", 1) for line in open(desktop, encoding="utf-8").read().splitlines()
                      if "=" in line)
         check(entry.get("Exec", "").split()[0] == "skarvo", "desktop entry runs skarvo")

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -306,12 +308,16 @@ TEST_F(DlgSetupTest, FaceNameChangesOnlyThroughTheUser)
     const QStringList families = QFontDatabase::families();
     ASSERT_GE(families.size(), 2);
 
-    // A face that no entry matches: nothing selected, name kept.
-    Change(m_dlg, [&](SSetup& s) { s.strFontName = QStringLiteral("없는글꼴").toStdString(); });
+    // A face that no entry matches, as the default "굴림체" on a machine
+    // without Windows' fonts: the box shows the face drawn in its place,
+    // never nothing, and the name is kept.
+    Change(m_dlg, [&](SSetup& s) { s.strFontName = QStringLiteral("굴림체").toStdString(); });
     Open();
-    EXPECT_EQ(Combo()->currentIndex(), -1);
+    ASSERT_GE(Combo()->currentIndex(), 0);
+    EXPECT_EQ(Combo()->currentText().toLower(),
+              QFontInfo(QFont(QStringLiteral("굴림체"))).family().toLower());
     Button("IDOK")->click();
-    EXPECT_EQ(QString::fromStdString(m_dlg.GetSetup().strFontName), QStringLiteral("없는글꼴"));
+    EXPECT_EQ(QString::fromStdString(m_dlg.GetSetup().strFontName), QStringLiteral("굴림체"));
 
     // An installed face is selected; the user's choice replaces the name.
     CRecordingDlgSetup dlg;

@@ -81,6 +81,23 @@ class CNotingView : public CView {
     }
 };
 
+// A view that answers whether its tab is marked, as the tail view does.
+class CMarkingView : public CView {
+    Q_OBJECT
+  public:
+    int m_nAnswer = kTabUnmarked;
+
+  protected:
+    bool event(QEvent* pEvent) override
+    {
+        if (pEvent->type() == static_cast<QEvent::Type>(WM_GETTABMARK)) {
+            static_cast<CMessageEvent*>(pEvent)->m_lResult = m_nAnswer;
+            return true;
+        }
+        return CView::event(pEvent);
+    }
+};
+
 // Holds the hook as a member and opens dropped files, as the main frame does.
 class CTestFrame : public CMDIFrameWnd {
     Q_OBJECT
@@ -226,8 +243,9 @@ TEST_F(MdiTabStripTest, OpenedChildrenGetTabsWithTheirFileNames)
     CTestChild* second = OpenAndSettle(QStringLiteral("/srv/other/app.log"));
     CTestChild* third = OpenAndSettle(QStringLiteral("C:/logs/server/trace.txt"));
 
-    // Same name in two folders: two tabs with the same text.
-    EXPECT_EQ(TabTexts(), (QStringList{"app.log", "app.log", "trace.txt"}));
+    // Same name in two folders: each tab shows the folder that tells them
+    // apart.
+    EXPECT_EQ(TabTexts(), (QStringList{"log/app.log", "other/app.log", "trace.txt"}));
     EXPECT_EQ(Tabs().FindTab(first), 0);
     EXPECT_EQ(Tabs().FindTab(second), 1);
     EXPECT_EQ(Tabs().FindTab(third), 2);
@@ -242,16 +260,97 @@ TEST_F(MdiTabStripTest, OpenedChildrenGetTabsWithTheirFileNames)
     EXPECT_GE(Client()->geometry().top(), row.bottom() + 1);
 }
 
-TEST_F(MdiTabStripTest, ChildrenNewInOnePassAreAddedTopmostFirst)
+TEST_F(MdiTabStripTest, ChildrenNewInOnePassAreAddedInTheOrderTheyWereOpened)
 {
+    // As "skarvo a.log b.log c.log" opens them: no pass runs in between.
     CTestChild* a = OpenChild(QStringLiteral("/logs/a.log"));
     CTestChild* b = OpenChild(QStringLiteral("/logs/b.log"));
     CTestChild* c = OpenChild(QStringLiteral("/logs/c.log"));
-    ASSERT_TRUE(WaitFor([&] { return Tabs().GetItemCount() == 3 && Tabs().GetCurSel() == 0; }));
-    // c was activated last, so it is on top.
-    EXPECT_EQ(Tabs().FindTab(c), 0);
+    ASSERT_TRUE(WaitFor([&] { return Tabs().GetItemCount() == 3 && Tabs().GetCurSel() == 2; }));
+    EXPECT_EQ(Tabs().FindTab(a), 0);
     EXPECT_EQ(Tabs().FindTab(b), 1);
-    EXPECT_EQ(Tabs().FindTab(a), 2);
+    EXPECT_EQ(Tabs().FindTab(c), 2);
+    EXPECT_EQ(TabTexts(), (QStringList{"a.log", "b.log", "c.log"}));
+}
+
+TEST_F(MdiTabStripTest, SameNamesShowTheirFoldersAndWindowsOfOneFileTheirNumbers)
+{
+    OpenAndSettle(QStringLiteral("/srv/a/server.log"));
+    CTestChild* b = OpenAndSettle(QStringLiteral("/srv/b/server.log"));
+    OpenAndSettle(QStringLiteral("/srv/b/other.log"));
+    EXPECT_EQ(TabTexts(), (QStringList{"a/server.log", "b/server.log", "other.log"}));
+
+    // A second window on b's file (새 창): both say which they are.
+    CDocument* doc = b->GetActiveDocument();
+    auto* view = new CTestView;
+    view->AttachDocument(doc);
+    auto* second = new CTestChild;
+    second->SetView(view);
+    m_pFrame->AddChild(second);
+    second->ActivateFrame(SW_SHOWNORMAL);
+    ASSERT_TRUE(WaitFor([&] { return Tabs().GetItemCount() == 4; }));
+    ASSERT_TRUE(WaitFor([&] { return TabTexts().contains(QStringLiteral("b/server.log:1")); }));
+    EXPECT_EQ(TabTexts(), (QStringList{"a/server.log", "b/server.log:1", "other.log", "b/server.log:2"}));
+
+    // Back to one window: no number; a gone namesake: no folder.
+    ASSERT_TRUE(second->close());
+    ASSERT_TRUE(WaitFor([&] {
+        return TabTexts() == QStringList({"a/server.log", "b/server.log", "other.log"});
+    })) << TabTexts().join(QStringLiteral(", ")).toStdString();
+    Tabs().CloseTab(0);
+    ASSERT_TRUE(WaitFor([&] {
+        return TabTexts() == QStringList({"server.log", "other.log"});
+    })) << TabTexts().join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_F(MdiTabStripTest, TheCloseBoxAndTheMiddleButtonCloseATab)
+{
+    QPointer<CTestChild> one = OpenAndSettle(QStringLiteral("/logs/one.log"));
+    QPointer<CTestChild> two = OpenAndSettle(QStringLiteral("/logs/two.log"));
+    OpenAndSettle(QStringLiteral("/logs/three.log"));
+
+    QWidget* closeBox = Tabs().GetTabBar()->tabButton(0, QTabBar::RightSide);
+    ASSERT_NE(closeBox, nullptr);
+    EXPECT_EQ(closeBox->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(closeBox->accessibleName(), QStringLiteral("one.log 닫기"));
+    QTest::mouseClick(closeBox, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return one.isNull(); }));
+    EXPECT_EQ(TabTexts(), (QStringList{"two.log", "three.log"}));
+
+    QTest::mouseClick(Tabs().GetTabBar(), Qt::MiddleButton, {}, TabCenter(0));
+    ASSERT_TRUE(WaitFor([&] { return two.isNull(); }));
+    EXPECT_EQ(TabTexts(), QStringList{"three.log"});
+    ExpectEntriesInStep();
+}
+
+TEST_F(MdiTabStripTest, AStoppedWindowIsMarkedOnItsTab)
+{
+    auto doc = std::make_unique<CTestDoc>();
+    doc->SetTitle(QStringLiteral("/var/log/x.log"));
+    auto* view = new CMarkingView;
+    view->AttachDocument(doc.get());
+    auto* child = new CTestChild;
+    child->SetView(view);
+    m_docs.push_back(std::move(doc));
+    m_pFrame->AddChild(child);
+    child->ActivateFrame(SW_SHOWNORMAL);
+    ASSERT_TRUE(WaitFor([&] { return Tabs().FindTab(child) >= 0; }));
+    EXPECT_EQ(Tabs().GetItemText(0), QStringLiteral("x.log"));
+
+    view->m_nAnswer = kTabUnmarked | kTabStopped;
+    Tabs().PostUpdateRequest();
+    ASSERT_TRUE(WaitFor([&] { return Tabs().GetItemText(0) == QStringLiteral("x.log (중지됨)"); }));
+    EXPECT_EQ(Tabs().GetTabBar()->tabToolTip(0), QStringLiteral("/var/log/x.log — 중지됨"));
+
+    // Stopped and with unseen text: both marks.
+    view->m_nAnswer = kTabMarked | kTabStopped;
+    Tabs().PostUpdateRequest();
+    ASSERT_TRUE(WaitFor([&] { return Tabs().GetItemText(0) == QStringLiteral("● x.log (중지됨)"); }));
+    EXPECT_EQ(Tabs().GetTabBar()->tabToolTip(0), QStringLiteral("/var/log/x.log — 중지됨 — 새 내용 있음"));
+
+    view->m_nAnswer = kTabUnmarked;
+    Tabs().PostUpdateRequest();
+    ASSERT_TRUE(WaitFor([&] { return Tabs().GetItemText(0) == QStringLiteral("x.log"); }));
 }
 
 TEST_F(MdiTabStripTest, CreatingAChildClearsTheSelectionUntilItsTabIsSelected)

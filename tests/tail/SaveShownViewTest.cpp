@@ -6,6 +6,7 @@
 #include "res/CMenuResource.h"
 #include "tail/CCp949Decoder.h"
 #include "tail/CPelmoraView.h"
+#include "tail/CSaveShownCommand.h"
 #include "tail/CViewContextMenu.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "res/resource.h"
 
@@ -34,9 +36,13 @@ struct SaveShownFixture : ::testing::Test {
     CDocument doc;
     CViewHarness harness;
     CPelmoraView* view = nullptr;
-    QString answer;       // what the save dialog answers
-    int asked = 0;        // how often it was shown
-    QStringList messages; // what the user was told
+    QString answer;             // what the save dialog answers
+    int asked = 0;              // how often it was shown
+    QStringList messages;       // what the user was told
+    QStringList suggested;      // the names the dialog started at
+    QStringList overwriteAsked; // the files the user was asked to replace
+    bool replace = true;        // the answer to that
+    QStringList reports;        // what the message pane was told
 
     void Open(const std::string& fileBytes, const char* encoding = nullptr)
     {
@@ -46,10 +52,18 @@ struct SaveShownFixture : ::testing::Test {
                                         QString::fromUtf8(encoding));
         doc.SetPathName(QString::fromStdString(logPath));
         view = harness.Attach(doc, &host, profile.get());
-        view->GetSaveShownCommand().SetPathAsker([this](QWidget*) {
+        // Answered once; asked again (after a refusal, or a "no" to
+        // replacing a file), the dialog is cancelled.
+        view->GetSaveShownCommand().SetPathAsker([this](QWidget*, const QString& strSuggested) {
             ++asked;
-            return answer;
+            suggested << strSuggested;
+            return std::exchange(answer, QString());
         });
+        view->GetSaveShownCommand().SetOverwriteAsker([this](QWidget*, const QString& strPath) {
+            overwriteAsked << strPath;
+            return replace;
+        });
+        view->GetSaveShownCommand().SetReporter([this](const QString& text) { reports << text; });
         view->GetSaveShownCommand().SetMessenger([this](QWidget*, const QString& text) { messages << text; });
         view->OnInitialUpdate();
         ASSERT_EQ(harness.Shown(), kText);
@@ -71,6 +85,63 @@ TEST_F(SaveShownFixture, ACp949ViewSavesTheFilesOwnBytes)
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(TempDir::read(dir.file("saved.log")), bytes);
+    // The dialog offered a name beside the followed file, and the message
+    // pane says where the text went.
+    EXPECT_EQ(suggested, QStringList{QString::fromStdString(dir.file("app-shown.txt"))});
+    EXPECT_EQ(reports, QStringList{QStringLiteral("표시 내용을 저장했습니다: ") +
+                                   QString::fromStdString(dir.file("saved.log"))});
+}
+
+TEST(SaveShownCommand, SuggestsANameBesideTheFollowedFile)
+{
+    struct SRow {
+        const char* followed;
+        const char* suggested;
+    };
+    const SRow rows[] = {
+        {"/var/log/app.log", "/var/log/app-shown.txt"},
+        {"/var/log/server.log.3", "/var/log/server.log-shown.txt"},
+        {"/var/log/syslog", "/var/log/syslog-shown.txt"},
+        {"/home/사용자/로그 파일.txt", "/home/사용자/로그 파일-shown.txt"},
+        {"/var/log/.hidden", "/var/log/.hidden-shown.txt"},
+        {"", ""},
+    };
+    for (const SRow& row : rows)
+        EXPECT_EQ(CSaveShownCommand::SuggestedPath(QString::fromUtf8(row.followed)),
+                  QString::fromUtf8(row.suggested))
+            << row.followed;
+}
+
+TEST_F(SaveShownFixture, AFollowedFileIsRefusedBeforeAnyQuestionAndTheDialogComesBack)
+{
+    Open(kText, "UTF-8");
+    // The followed file exists, yet nobody is asked to replace it: it is
+    // refused, and the dialog opens again where it was.
+    SaveTo(logPath);
+    EXPECT_TRUE(overwriteAsked.isEmpty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(suggested.value(1), QString::fromStdString(logPath));
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_EQ(TempDir::read(logPath), kText);
+}
+
+TEST_F(SaveShownFixture, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
+{
+    Open(kText, "UTF-8");
+    const std::string other = dir.file("other.txt");
+    TempDir::write(other, "old\n");
+    replace = false;
+    SaveTo(other);
+    EXPECT_EQ(overwriteAsked, QStringList{QString::fromStdString(other)});
+    EXPECT_EQ(asked, 2); // "no" brings the dialog back; then cancelled
+    EXPECT_EQ(TempDir::read(other), "old\n");
+    EXPECT_TRUE(reports.isEmpty());
+
+    replace = true;
+    SaveTo(other);
+    EXPECT_EQ(TempDir::read(other), kText);
+    EXPECT_EQ(reports.size(), 1);
 }
 
 TEST_F(SaveShownFixture, AUtf8ViewSavesUtf8)
