@@ -127,9 +127,9 @@ EScanResult CBackwardFilter::ReadBefore(IFileAccess& file, int64_t nEnd, size_t 
             return EScanResult::Failed;
         const size_t n = CLineFilter::FilterLines(block.bytes.data(), block.bytes.size(), Needle(text),
                                                   contextCount, nWindowLeft);
-        block.bytes.resize(n);
         nLines += CLineCounter::CountInBuffer(block.bytes.data(), n);
-        pieces.push_back(std::move(block.bytes));
+        // A copy of what passed: the block's buffer serves the next block.
+        pieces.emplace_back(block.bytes.data(), n);
         nStart = block.nStart;
         control.Report(nEnd - nStart, nEnd);
     }

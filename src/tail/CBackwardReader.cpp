@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -66,22 +65,26 @@ bool CBackwardReader::ReadBlockBefore(IFileAccess& file, int64_t nEnd, size_t nB
                                       ESourceEncoding eEncoding, SBlock& block)
 {
     block.nStart = nEnd;
-    block.bytes.clear();
     block.bLineStart = true;
-    if (nEnd <= 0)
+    if (nEnd <= 0) {
+        block.bytes.clear();
         return nEnd == 0;
+    }
     nBlock = std::max<size_t>(nBlock, 1);
     if (nMaxBlock != 0)
         nMaxBlock = std::max({nMaxBlock, nBlock, kMaxCharBytes});
 
     // The bytes read so far, [nFrom, nEnd), kept at the back of the buffer
-    // so that growing the block towards the file's start copies nothing.
-    std::vector<char> buffer;
+    // so that growing the block towards the file's start copies little. The
+    // buffer is the block's own string: a caller that reads block after block
+    // into one SBlock allocates nothing after the first.
+    std::string buffer = std::move(block.bytes);
+    buffer.resize(buffer.capacity());
     size_t nHeld = 0;
     int64_t nFrom = nEnd;
     auto readBefore = [&](size_t n) {
         if (buffer.size() < nHeld + n) {
-            std::vector<char> grown(std::max(nHeld + n, buffer.size() * 2));
+            std::string grown(std::max(nHeld + n, buffer.size() * 2), '\0');
             std::memcpy(grown.data() + grown.size() - nHeld, buffer.data() + buffer.size() - nHeld, nHeld);
             buffer.swap(grown);
         }
@@ -93,9 +96,11 @@ bool CBackwardReader::ReadBlockBefore(IFileAccess& file, int64_t nEnd, size_t nB
         return true;
     };
     auto take = [&](int64_t nStart, bool bLineStart) {
-        const char* held = buffer.data() + buffer.size() - nHeld;
+        const auto nSkip = static_cast<size_t>(nStart - nFrom);
+        std::memmove(buffer.data(), buffer.data() + buffer.size() - nHeld + nSkip, nHeld - nSkip);
+        buffer.resize(nHeld - nSkip);
         block.nStart = nStart;
-        block.bytes.assign(held + (nStart - nFrom), static_cast<size_t>(nEnd - nStart));
+        block.bytes = std::move(buffer);
         block.bLineStart = bLineStart;
         return true;
     };
