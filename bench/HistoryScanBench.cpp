@@ -47,10 +47,11 @@ std::string MakeMegabyte(size_t& nLine)
     while (chunk.size() + 200 < (size_t{1} << 20)) {
         char line[200];
         const bool fatal = nLine % 10000 == 5000;
-        std::snprintf(line, sizeof line,
-                      "2026-12-17 12:%02zu:%02zu.%03zu [%s] worker-%02zu request id=%08zu handled in %3zu ms %s\n",
-                      nLine / 60 % 60, nLine % 60, nLine % 1000, fatal ? kFilterText : "INFO ", nLine % 16, nLine,
-                      nLine * 7 % 1000, nLine % 4 == 0 ? "\xC1\xA4\xBB\xF3" : "status=ok");
+        std::snprintf(
+            line, sizeof line,
+            "2026-12-17 12:%02zu:%02zu.%03zu [%s] worker-%02zu request id=%08zu handled in %3zu ms %s\n",
+            nLine / 60 % 60, nLine % 60, nLine % 1000, fatal ? kFilterText : "INFO ", nLine % 16, nLine,
+            nLine * 7 % 1000, nLine % 4 == 0 ? "\xC1\xA4\xBB\xF3" : "status=ok");
         chunk += line;
         ++nLine;
     }
@@ -116,7 +117,8 @@ template <typename F> double TimeOurs(F&& body)
 
 void Row(const char* what, double ours, double baseline, const char* baselineName, const char* goal)
 {
-    std::printf("%-46s %9.3f s %9.3f s %-22s %6.2f  %s\n", what, ours, baseline, baselineName, ours / baseline, goal);
+    std::printf("%-46s %9.3f s %9.3f s %-22s %6.2f  %s\n", what, ours, baseline, baselineName,
+                ours / baseline, goal);
 }
 
 } // namespace
@@ -174,9 +176,8 @@ int main(int argc, char** argv)
         const CFindPattern pattern(bMatchCase ? kFirstText : "NEEDLE-at-the-START", bMatchCase,
                                    ESourceEncoding::Cp949);
         CBackwardFinder::SMatch match;
-        const double findSec = TimeOurs([&] {
-            CBackwardFinder::FindBefore(file, pattern, ESourceEncoding::Cp949, nSize, match);
-        });
+        const double findSec = TimeOurs(
+            [&] { CBackwardFinder::FindBefore(file, pattern, ESourceEncoding::Cp949, nSize, match); });
         bRight = bRight && match.nOffset == nFirstAt;
         std::vector<std::string> grep = {"grep", "-F", "-b", "-m1"};
         if (!bMatchCase)
@@ -184,8 +185,8 @@ int main(int argc, char** argv)
         grep.push_back(kLastText);
         grep.push_back(path);
         const double grepSec = TimeTool(grep, out);
-        Row(bMatchCase ? "find from the end to the start" : "the same without regard to case", findSec, grepSec,
-            bMatchCase ? "grep -F -b -m1" : "grep -F -i -b -m1", "<= 1.5");
+        Row(bMatchCase ? "find from the end to the start" : "the same without regard to case", findSec,
+            grepSec, bMatchCase ? "grep -F -b -m1" : "grep -F -i -b -m1", "<= 1.5");
     }
 
     CBackwardFilter::SResult filtered;
@@ -205,9 +206,8 @@ int main(int argc, char** argv)
     });
     const int64_t n200 = std::min<int64_t>(int64_t{200} << 20, nSize);
     std::vector<char> plain(static_cast<size_t>(n200));
-    const double plainSec = TimeOurs([&] {
-        bRight = CBackwardReader::ReadAt(file, nSize - n200, plain.data(), plain.size()) && bRight;
-    });
+    const double plainSec = TimeOurs(
+        [&] { bRight = CBackwardReader::ReadAt(file, nSize - n200, plain.data(), plain.size()) && bRight; });
     int64_t nBack = 0;
     const double backSec = TimeOurs([&] {
         int64_t nAt = nEnd;

@@ -25,8 +25,8 @@ std::string_view CBackwardFilter::Needle(std::string_view text)
     return text.substr(0, std::min(text.size(), text.find('\0')));
 }
 
-void CBackwardFilter::Advance(std::vector<int>& map, const char* begin, const char* end, std::string_view text,
-                              int contextCount)
+void CBackwardFilter::Advance(std::vector<int>& map, const char* begin, const char* end,
+                              std::string_view text, int contextCount)
 {
     text = Needle(text);
     // Lines without the text: every window shrinks by one a line.

@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <vector>
 
-EScanResult CBackwardFinder::FindBefore(IFileAccess& file, const CFindPattern& pattern, ESourceEncoding eEncoding,
-                                        int64_t nEnd, SMatch& match, const CScanControl& control, size_t nChunk)
+EScanResult CBackwardFinder::FindBefore(IFileAccess& file, const CFindPattern& pattern,
+                                        ESourceEncoding eEncoding, int64_t nEnd, SMatch& match,
+                                        const CScanControl& control, size_t nChunk)
 {
     match = SMatch();
     if (pattern.IsEmpty())
@@ -13,14 +14,15 @@ EScanResult CBackwardFinder::FindBefore(IFileAccess& file, const CFindPattern& p
     nChunk = std::max<size_t>(nChunk, 1);
     // Each chunk is read with the bytes after it that a match starting in
     // it may reach into.
-    const size_t nOverlap = pattern.GetLongest() - 1;
+    const size_t nOverlap = pattern.GetLength() - 1;
     std::vector<char> buffer(nChunk + nOverlap);
     for (int64_t nChunkEnd = nEnd; nChunkEnd > 0;) {
         if (control.IsStopped())
             return EScanResult::Cancelled;
         const int64_t nChunkStart = std::max<int64_t>(nChunkEnd - static_cast<int64_t>(nChunk), 0);
         const auto nStarts = static_cast<size_t>(nChunkEnd - nChunkStart);
-        const auto nRead = nStarts + static_cast<size_t>(std::min<int64_t>(nEnd - nChunkEnd, static_cast<int64_t>(nOverlap)));
+        const auto nRead = nStarts + static_cast<size_t>(
+                                         std::min<int64_t>(nEnd - nChunkEnd, static_cast<int64_t>(nOverlap)));
         if (!CBackwardReader::ReadAt(file, nChunkStart, buffer.data(), nRead))
             return EScanResult::Failed;
         const char* begin = buffer.data();
@@ -36,7 +38,7 @@ EScanResult CBackwardFinder::FindBefore(IFileAccess& file, const CFindPattern& p
             bool bStart = true;
             const int64_t nAt = nChunkStart + (hit - begin);
             if (!CBackwardReader::IsCharStart(file, nAt, begin, static_cast<size_t>(hit - begin),
-                                             static_cast<unsigned char>(*hit), eEncoding, bStart))
+                                              static_cast<unsigned char>(*hit), eEncoding, bStart))
                 return EScanResult::Failed;
             if (bStart)
                 last = SMatch{nAt, nLength};

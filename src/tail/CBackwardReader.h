@@ -23,8 +23,8 @@
 class CBackwardReader {
   public:
     struct SBlock {
-        int64_t nStart = 0;  // the file offset of bytes[0]
-        std::string bytes;   // the file's bytes from nStart up to the end asked for
+        int64_t nStart = 0;     // the file offset of bytes[0]
+        std::string bytes;      // the file's bytes from nStart up to the end asked for
         bool bLineStart = true; // false: a line too long for the largest block was cut
     };
 

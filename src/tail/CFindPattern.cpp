@@ -66,53 +66,13 @@ std::string Encode(char32_t c, ESourceEncoding eEncoding)
 
 } // namespace
 
-char32_t CFindPattern::Fold(char32_t c)
-{
-    struct SRange {
-        char32_t first, last;
-        int delta; // 0: pairs of an upper (even or odd, see odd) and a lower after it
-        bool oddUpper;
-    };
-    static constexpr SRange kRanges[] = {
-        {U'A', U'Z', 32, false},       {0xC0, 0xD6, 32, false},       {0xD8, 0xDE, 32, false},
-        {0x100, 0x12F, 0, false},      {0x132, 0x137, 0, false},      {0x139, 0x148, 0, true},
-        {0x14A, 0x177, 0, false},      {0x179, 0x17E, 0, true},       {0x391, 0x3A1, 32, false},
-        {0x3A3, 0x3AB, 32, false},     {0x400, 0x40F, 80, false},     {0x410, 0x42F, 32, false},
-        {0x2160, 0x216F, 16, false},   {0x24B6, 0x24CF, 26, false},   {0xFF21, 0xFF3A, 32, false},
-    };
-    for (const SRange& r : kRanges) {
-        if (c < r.first || c > r.last)
-            continue;
-        if (r.delta != 0)
-            return c + static_cast<char32_t>(r.delta);
-        const bool upper = ((c & 1) != 0) == r.oddUpper;
-        return upper ? c + 1 : c;
-    }
-    switch (c) {
-    case 0x178: return 0xFF;   // Ÿ
-    case 0x17F: return U's';   // long s
-    case 0xB5: return 0x3BC;   // micro sign
-    case 0x3C2: return 0x3C3;  // final sigma
-    case 0x212A: return U'k';  // Kelvin sign
-    case 0x212B: return 0xE5;  // Angstrom sign
-    default: return c;
-    }
-}
-
 std::vector<char32_t> CFindPattern::CaseForms(char32_t c)
 {
-    const char32_t folded = Fold(c);
-    std::vector<char32_t> forms{c};
-    // Every form folds to the same character, which is the folded one or
-    // stands at one of these distances from it.
-    static constexpr char32_t kSpecial[] = {0x178, 0x17F, 0xB5, 0x3C2, 0x212A, 0x212B};
-    std::vector<char32_t> candidates{folded, folded - 1, folded - 16, folded - 26, folded - 32, folded - 80};
-    candidates.insert(candidates.end(), std::begin(kSpecial), std::end(kSpecial));
-    for (char32_t x : candidates) {
-        if (x < 0x110000 && Fold(x) == folded && std::find(forms.begin(), forms.end(), x) == forms.end())
-            forms.push_back(x);
-    }
-    return forms;
+    if (c >= U'A' && c <= U'Z')
+        return {c, c + 32};
+    if (c >= U'a' && c <= U'z')
+        return {c, c - 32};
+    return {c};
 }
 
 CFindPattern::CFindPattern(std::string_view utf8, bool bMatchCase, ESourceEncoding eEncoding)
@@ -138,40 +98,23 @@ CFindPattern::CFindPattern(std::string_view utf8, bool bMatchCase, ESourceEncodi
         m_vecUnits.clear();
     for (size_t u = 0; u < m_vecUnits.size(); ++u) {
         const auto& unit = m_vecUnits[u];
-        size_t nMost = 0;
         for (const std::string& form : unit) {
-            nMost = std::max(nMost, form.size());
             if (u == 0)
                 m_bStartsWith[static_cast<unsigned char>(form[0])] = true;
-        }
-        m_nLongest += nMost;
-        m_bPlain = m_bPlain && unit.size() == 1;
-        m_strPlain += unit.front();
-    }
-    if (m_vecUnits.empty())
-        return;
-    for (int b = 0; b < 256; ++b) {
-        if (m_bStartsWith[static_cast<size_t>(b)])
-            m_vecFirst.push_back(static_cast<unsigned char>(b));
-    }
-    if (m_vecUnits.size() > 1) {
-        // Whether every character before the last has forms of one length.
-        bool bPrefixFixed = true;
-        size_t nFixedPrefix = 0;
-        for (size_t u = 0; u + 1 < m_vecUnits.size(); ++u) {
-            for (const std::string& form : m_vecUnits[u])
-                bPrefixFixed = bPrefixFixed && form.size() == m_vecUnits[u].front().size();
-            nFixedPrefix += m_vecUnits[u].front().size();
-        }
-        if (bPrefixFixed) {
-            m_bLastFixed = true;
-            m_nLastAt = nFixedPrefix;
-            for (const std::string& form : m_vecUnits.back()) {
+            if (u + 1 == m_vecUnits.size()) {
                 const auto b = static_cast<unsigned char>(form[0]);
                 if (std::find(m_vecLast.begin(), m_vecLast.end(), b) == m_vecLast.end())
                     m_vecLast.push_back(b);
             }
         }
+        m_bPlain = m_bPlain && unit.size() == 1;
+        if (u + 1 == m_vecUnits.size())
+            m_nLastAt = m_strPlain.size();
+        m_strPlain += unit.front();
+    }
+    for (int b = 0; b < 256; ++b) {
+        if (m_bStartsWith[static_cast<size_t>(b)])
+            m_vecFirst.push_back(static_cast<unsigned char>(b));
     }
 }
 
@@ -211,23 +154,22 @@ const char* CFindPattern::FindPlain(const char* begin, const char* limit, const 
 namespace {
 
 #if defined(__x86_64__) || defined(__i386__)
-// Positions in [i, i + 32) whose byte is one of first and (when last is not
-// empty) whose byte lastAt further on is one of last.
-__attribute__((target("avx2"))) unsigned CandidatesAvx2(const char* p, const std::vector<unsigned char>& first,
+// Positions in [p, p + 32) whose byte is one of first and whose byte lastAt
+// further on is one of last.
+__attribute__((target("avx2"))) unsigned CandidatesAvx2(const char* p,
+                                                        const std::vector<unsigned char>& first,
                                                         const std::vector<unsigned char>& last, size_t lastAt)
 {
     const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     __m256i hits = _mm256_setzero_si256();
     for (unsigned char b : first)
         hits = _mm256_or_si256(hits, _mm256_cmpeq_epi8(block, _mm256_set1_epi8(static_cast<char>(b))));
-    if (!last.empty()) {
-        const __m256i later = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + lastAt));
-        __m256i lastHits = _mm256_setzero_si256();
-        for (unsigned char b : last)
-            lastHits = _mm256_or_si256(lastHits, _mm256_cmpeq_epi8(later, _mm256_set1_epi8(static_cast<char>(b))));
-        hits = _mm256_and_si256(hits, lastHits);
-    }
-    return static_cast<unsigned>(_mm256_movemask_epi8(hits));
+    const __m256i later = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + lastAt));
+    __m256i lastHits = _mm256_setzero_si256();
+    for (unsigned char b : last)
+        lastHits =
+            _mm256_or_si256(lastHits, _mm256_cmpeq_epi8(later, _mm256_set1_epi8(static_cast<char>(b))));
+    return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(hits, lastHits)));
 }
 #endif
 
@@ -243,14 +185,10 @@ const char* CFindPattern::Find(const char* begin, const char* limit, const char*
         return FindPlain(begin, limit, end, nLength);
     const char* p = begin;
 #if defined(__x86_64__) || defined(__i386__)
-    // Only a few first and last bytes make a quick test: the case forms of
-    // one letter, two or three of them.
-    if (m_vecFirst.size() <= 4 && m_vecLast.size() <= 4 && __builtin_cpu_supports("avx2")) {
-        static const std::vector<unsigned char> kNone;
-        const std::vector<unsigned char>& last = m_bLastFixed ? m_vecLast : kNone;
-        const size_t reach = 32 + (m_bLastFixed ? m_nLastAt : 0);
-        for (; p < limit && static_cast<size_t>(end - p) >= reach; p += 32) {
-            unsigned mask = CandidatesAvx2(p, m_vecFirst, last, m_nLastAt);
+    // The first and the last letter in either case, 32 positions at a time.
+    if (__builtin_cpu_supports("avx2")) {
+        for (; p < limit && static_cast<size_t>(end - p) >= 32 + m_nLastAt; p += 32) {
+            unsigned mask = CandidatesAvx2(p, m_vecFirst, m_vecLast, m_nLastAt);
             while (mask != 0) {
                 const char* at = p + __builtin_ctz(mask);
                 if (at >= limit)

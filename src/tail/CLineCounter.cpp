@@ -66,14 +66,15 @@ EScanResult CLineCounter::CountInFile(IFileAccess& file, int64_t nFrom, int64_t 
                                       const CScanControl& control, size_t nChunk)
 {
     nChunk = std::max<size_t>(nChunk, 1);
-    std::vector<char> buffer(static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(nEnd - nFrom, 1),
-                                                                   static_cast<int64_t>(nChunk))));
+    std::vector<char> buffer(static_cast<size_t>(
+        std::min<int64_t>(std::max<int64_t>(nEnd - nFrom, 1), static_cast<int64_t>(nChunk))));
     if (nFrom < nEnd && !file.Seek(nFrom))
         return EScanResult::Failed;
     for (int64_t nAt = nFrom; nAt < nEnd;) {
         if (control.IsStopped())
             return EScanResult::Cancelled;
-        const auto n = static_cast<size_t>(std::min<int64_t>(nEnd - nAt, static_cast<int64_t>(buffer.size())));
+        const auto n =
+            static_cast<size_t>(std::min<int64_t>(nEnd - nAt, static_cast<int64_t>(buffer.size())));
         size_t got = 0;
         // Sequential reads: the position moves on by itself.
         if (!file.Read(buffer.data(), n, got) || got != n)

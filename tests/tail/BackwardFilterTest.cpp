@@ -20,7 +20,8 @@ class BackwardFilterTest : public HistoryFixture {
             EXPECT_EQ(CBackwardFilter::ReadBefore(m_file, nEnd, nBlock, text, context, nMinLines, result),
                       EScanResult::Done);
             EXPECT_LT(result.nStart, nEnd);
-            EXPECT_EQ(result.nLines, static_cast<size_t>(std::count(result.shown.begin(), result.shown.end(), '\n')));
+            EXPECT_EQ(result.nLines,
+                      static_cast<size_t>(std::count(result.shown.begin(), result.shown.end(), '\n')));
             if (result.nStart > 0) {
                 EXPECT_GE(result.nLines, nMinLines) << "stopped short of the lines asked for";
             }

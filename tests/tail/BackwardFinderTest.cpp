@@ -10,14 +10,16 @@ class BackwardFinderTest : public HistoryFixture {
   protected:
     // Writes the UTF-8 text in the encoding and finds the find text in all
     // of it: the offset in the UTF-8 text of the last match, -1 for none.
-    int64_t LastMatch(const std::string& utf8, const std::string& find, bool bMatchCase, ESourceEncoding eEncoding)
+    int64_t LastMatch(const std::string& utf8, const std::string& find, bool bMatchCase,
+                      ESourceEncoding eEncoding)
     {
         const bool bCp949 = eEncoding == ESourceEncoding::Cp949;
         const std::string bytes = bCp949 ? CCp949Decoder::EncodeWith(utf8, '?') : utf8;
         Open(bytes);
         const CFindPattern pattern(find, bMatchCase, eEncoding);
         CBackwardFinder::SMatch match;
-        EXPECT_EQ(CBackwardFinder::FindBefore(m_file, pattern, eEncoding, static_cast<int64_t>(bytes.size()), match),
+        EXPECT_EQ(CBackwardFinder::FindBefore(m_file, pattern, eEncoding, static_cast<int64_t>(bytes.size()),
+                                              match),
                   EScanResult::Done);
         if (match.nOffset < 0)
             return -1;
@@ -47,12 +49,13 @@ TEST_F(BackwardFinderTest, FindsWithTheRulesOfTheDisplaysFind)
         {"Korean", "정상\n오류 발생\n정상\n", "오류", false, 7, "오류"},
         {"a letter that is the second byte of a pair is no match", "갂갂\n", "A", false, -1, ""},
         {"the letter after the pair is", "갂A갂\n", "a", false, 3, "A"},
-        {"Latin letters of the code page", "øre Øre\n", "øre", false, 5, "Øre"},
-        {"Cyrillic", "ошибка: ОШИБКА\n", "Ошибка", false, 14, "ОШИБКА"},
-        {"Greek", "Σ σ\n", "σ", false, 3, "σ"},
-        {"Greek, the capital", "σ Σ x\n", "σ", false, 3, "Σ"},
-        {"full-width letters", "ＡＢ ａｂ\n", "ａｂ", false, 7, "ａｂ"},
-        {"Roman numerals", "ⅰ Ⅱ\n", "ⅱ", false, 4, "Ⅱ"},
+        // The display's find folds the ASCII letters alone.
+        {"other letters keep their case", "øre Øre\n", "øre", false, 0, "øre"},
+        {"Cyrillic keeps its case", "ошибка: ОШИБКА\n", "Ошибка", false, -1, ""},
+        {"Cyrillic", "ОШИБКА: ошибка\n", "ошибка", false, 14, "ошибка"},
+        {"Greek keeps its case", "σ Σ x\n", "σ", false, 0, "σ"},
+        {"full-width letters keep their case", "ａｂ ＡＢ\n", "ａｂ", false, 0, "ａｂ"},
+        {"ASCII inside other text", "가나 ERROR 다라\n", "가나 error", false, 0, "가나 ERROR"},
         {"a character the code page lacks finds nothing", "a😀b\n", "😀", false, -1, ""},
         {"an empty text finds nothing", "abc\n", "", false, -1, ""},
     };
@@ -82,7 +85,13 @@ TEST_F(BackwardFinderTest, FindsTheNearestMatchBeforeTheEndAcrossChunks)
 {
     std::mt19937 rng(31);
     const char* const pieces[] = {"Err", "eRR", "er", "r", "\xB0\xA1", "\x81\x45", "E", "\n", " "};
-    const char* const finds[] = {"err", "ERR", "r", "e\xB0\xA1", "\xB0\xA1" "e", "rr\n"};
+    const char* const finds[] = {"err",
+                                 "ERR",
+                                 "r",
+                                 "e\xB0\xA1",
+                                 "\xB0\xA1"
+                                 "e",
+                                 "rr\n"};
     for (int round = 0; round < 600; ++round) {
         SCOPED_TRACE(round);
         std::string content;

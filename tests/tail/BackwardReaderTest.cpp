@@ -37,12 +37,14 @@ TEST_F(BackwardReaderTest, ABlockStartsAtTheFirstLineStartOfItsBytes)
     const Case cases[] = {
         {"the whole file fits", "ab\ncd\n", 6, 100, 0, ESourceEncoding::Cp949, 0, true},
         {"a line start inside", "aaa\nbbb\nccc\n", 12, 6, 0, ESourceEncoding::Cp949, 8, true},
-        {"the end's own line feed starts nothing", "aaa\nbbb\nccc\n", 8, 4, 0, ESourceEncoding::Cp949, 4, true},
+        {"the end's own line feed starts nothing", "aaa\nbbb\nccc\n", 8, 4, 0, ESourceEncoding::Cp949, 4,
+         true},
         {"before a line of the middle", "aaa\nbbb\nccc\n", 8, 100, 0, ESourceEncoding::Cp949, 0, true},
         {"CR LF stays with its line", "aa\r\nbb\r\ncc\r\n", 12, 5, 0, ESourceEncoding::Cp949, 8, true},
         {"CR LF, the CR alone in the block", "aa\r\nbb\r\ncc\r\n", 8, 5, 0, ESourceEncoding::Cp949, 4, true},
         {"a long line grows the block", longLine, 53, 8, 0, ESourceEncoding::Cp949, 2, true},
-        {"a long line just as long as the largest block", longLine, 53, 8, 51, ESourceEncoding::Cp949, 2, true},
+        {"a long line just as long as the largest block", longLine, 53, 8, 51, ESourceEncoding::Cp949, 2,
+         true},
         {"a long line longer than the largest block", longLine, 53, 8, 50, ESourceEncoding::Cp949, 3, false},
         {"the file's start ends the growth", std::string(30, 'z') + "\n", 31, 4, 0, ESourceEncoding::Cp949, 0,
          true},
@@ -63,7 +65,8 @@ TEST_F(BackwardReaderTest, ABlockStartsAtTheFirstLineStartOfItsBytes)
         ASSERT_TRUE(Reader::ReadBlockBefore(m_file, c.nEnd, c.nBlock, c.nMaxBlock, c.eEncoding, block));
         EXPECT_EQ(block.nStart, c.nStart);
         EXPECT_EQ(block.bLineStart, c.bLineStart);
-        EXPECT_EQ(block.bytes, c.content.substr(static_cast<size_t>(c.nStart), static_cast<size_t>(c.nEnd - c.nStart)));
+        EXPECT_EQ(block.bytes,
+                  c.content.substr(static_cast<size_t>(c.nStart), static_cast<size_t>(c.nEnd - c.nStart)));
     }
 }
 
@@ -85,7 +88,8 @@ TEST_F(BackwardReaderTest, BlocksBackToTheStartHoldEveryByteOnceOnLinesOrCharact
 {
     std::mt19937 rng(2611);
     const char* const cp949Pieces[] = {"ab", "A", "\n", "\r\n", "\xB0\xA1", "\x81\x41", "\xB0", "z\xB0\xA1"};
-    const char* const utf8Pieces[] = {"ab", "A", "\n", "\r\n", "\xEA\xB0\x80", "\xC3\xA9", "\xF0\x9F\x98\x80", "z"};
+    const char* const utf8Pieces[] = {"ab", "A", "\n", "\r\n", "\xEA\xB0\x80", "\xC3\xA9", "\xF0\x9F\x98\x80",
+                                      "z"};
     for (int round = 0; round < 400; ++round) {
         SCOPED_TRACE(round);
         const bool bUtf8 = round % 2 == 1;

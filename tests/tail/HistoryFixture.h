@@ -34,8 +34,9 @@ inline std::vector<bool> Cp949Starts(const std::string& s)
         starts[i] = true;
         const auto c = static_cast<unsigned char>(s[i]);
         const auto next = i + 1 < s.size() ? static_cast<unsigned char>(s[i + 1]) : 0;
-        const bool pair = c >= 0x81 && c <= 0xFE &&
-                          ((next >= 0x81 && next <= 0xFE) || (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z'));
+        const bool pair =
+            c >= 0x81 && c <= 0xFE &&
+            ((next >= 0x81 && next <= 0xFE) || (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z'));
         i += pair ? 2 : 1;
     }
     starts[s.size()] = true;

@@ -36,7 +36,8 @@ TEST_F(LineCounterTest, CountsAPartOfTheFileInChunksReportingEach)
     Open(content);
     for (int round = 0; round < 50; ++round) {
         const auto nFrom = static_cast<int64_t>(rng() % content.size());
-        const auto nEnd = nFrom + static_cast<int64_t>(rng() % (content.size() - static_cast<size_t>(nFrom) + 1));
+        const auto nEnd =
+            nFrom + static_cast<int64_t>(rng() % (content.size() - static_cast<size_t>(nFrom) + 1));
         const size_t nChunk = 1 + rng() % 70000;
         std::vector<int64_t> done;
         int64_t nCount = 5; // added to
