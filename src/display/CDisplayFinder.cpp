@@ -3,41 +3,34 @@
 #include "display/CDlgFind.h"
 #include "display/CFindWrap.h"
 #include "display/CLogEditCtrl.h"
-
-namespace {
-
-// The component's find request, laid out as its SCI_FINDTEXT expects.
-struct STextToFind {
-    long cpMin;
-    long cpMax;
-    const char* lpstrText;
-    long cpMinFound;
-    long cpMaxFound;
-};
-
-} // namespace
+#include "tail/CFindPattern.h"
 
 bool CDisplayFinder::FindNext(const char* pszText)
 {
     if (pszText == nullptr || *pszText == '\0')
         return false;
     using Sci = QsciScintillaBase;
-    STextToFind request{};
-    request.lpstrText = pszText;
+    // The component's own find compares position by position through its
+    // case folder; the same rule (ASCII letters in either case, every other
+    // character as it is) over the text's bytes at once goes at memory
+    // speed. The text is valid UTF-8, so a match always starts on a
+    // character.
+    const CFindPattern pattern(pszText, (m_nSearchFlags & Sci::SCFIND_MATCHCASE) != 0, ESourceEncoding::Utf8);
+    const auto* text = static_cast<const char*>(m_ctrl.SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
+    size_t nLength = 0;
     const long found = CFindWrap::Find(m_ctrl.SendScintilla(Sci::SCI_GETCURRENTPOS),
                                        m_ctrl.SendScintilla(Sci::SCI_GETLENGTH), [&](long nFrom, long nTo) {
-                                           request.cpMin = nFrom;
-                                           request.cpMax = nTo;
-                                           return m_ctrl.SendScintilla(
-                                               Sci::SCI_FINDTEXT, static_cast<unsigned long>(m_nSearchFlags),
-                                               static_cast<void*>(&request));
+                                           const char* hit =
+                                               pattern.Find(text + nFrom, text + nTo, text + nTo, nLength);
+                                           return hit == nullptr ? -1L : static_cast<long>(hit - text);
                                        });
     if (found < 0)
         return false;
     const CDisplayFollow::SMark before = m_ctrl.m_follow.Mark();
     m_ctrl.TakeFocus();
     m_ctrl.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(found));
-    m_ctrl.SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(request.cpMinFound), request.cpMaxFound);
+    m_ctrl.SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(found),
+                         found + static_cast<long>(nLength));
     m_ctrl.AfterJump(before);
     return true;
 }

@@ -1,12 +1,15 @@
 // The find on disk against the display's own find: every character of code
 // page 949 outside Hangul and Hanja searched for, without regard to case, in
 // a text of all of them, must give the same matches in the file's bytes
-// (either encoding) as the display component gives in its UTF-8 text.
+// (either encoding) as the display component gives in its UTF-8 text; and
+// the display's find-next, which searches its text itself, selects what the
+// component's find selects.
 
 #include "DisplayTestSupport.h"
 #include "tail/CCp949Decoder.h"
 #include "tail/CFindPattern.h"
 
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -100,6 +103,52 @@ TEST_F(FindRulesTest, TheFindOnDiskFoldsCaseAsTheDisplayDoes)
         nDiffering += utf8 != display || cp != display;
         if (nDiffering > 20)
             FAIL() << "and more";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// FindNext (F3) searches the display's text itself: from any caret, in any
+// text, it selects what the component's own find selects, wrap included.
+TEST_F(FindRulesTest, FindNextSelectsWhatTheComponentsFindSelects)
+{
+    std::mt19937 rng(1803);
+    const char* const pieces[] = {"Err", "eRR", "er", "오류", "ø", "Ø", " ", "\r\n", "\n", "x", "ERROR"};
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        std::string text;
+        const size_t size = rng() % 400;
+        while (text.size() < size)
+            text += pieces[rng() % std::size(pieces)];
+        std::string find;
+        for (int n = 1 + static_cast<int>(rng() % 3); n > 0; --n)
+            find += pieces[rng() % std::size(pieces)];
+        m_ctrl.SetText(text.c_str());
+        // A caret on a character.
+        long caret = static_cast<long>(rng() % (text.size() + 1));
+        while (caret < static_cast<long>(text.size()) && (text[static_cast<size_t>(caret)] & 0xC0) == 0x80)
+            ++caret;
+        Send(Sci::SCI_GOTOPOS, caret);
+
+        STextToFind request{caret, static_cast<long>(text.size()), find.c_str(), 0, 0};
+        long expected = m_ctrl.SendScintilla(Sci::SCI_FINDTEXT, 0ul, static_cast<void*>(&request));
+        if (expected < 0) {
+            request.cpMin = 0;
+            expected = m_ctrl.SendScintilla(Sci::SCI_FINDTEXT, 0ul, static_cast<void*>(&request));
+        }
+        ASSERT_EQ(m_ctrl.FindNext(find.c_str()), expected >= 0) << "\"" << find << "\" in \"" << text << "\"";
+        long start = 0;
+        long end = 0;
+        m_ctrl.GetSelectionRange(start, end);
+        if (expected >= 0) {
+            ASSERT_EQ(start, request.cpMinFound);
+            ASSERT_EQ(end, request.cpMaxFound);
+        } else {
+            ASSERT_EQ(start, caret);
+            ASSERT_EQ(end, caret);
+        }
     }
 }
 
