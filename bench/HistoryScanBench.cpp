@@ -38,7 +38,7 @@ const char* const kFirstText = "needle-at-the-start";
 const char* const kLastText = "needle-at-the-end";
 const char* const kFilterText = "FATAL";
 
-// ~100-byte lines, a Korean word in code page 949 on every fourth; every
+// ~90-byte lines, a Korean word in code page 949 on every fourth; every
 // 10,000th line holds the filter text.
 std::string MakeMegabyte(size_t& nLine)
 {
