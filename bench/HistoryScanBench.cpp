@@ -12,6 +12,7 @@
 // Usage: bench_history_scan [MiB]  (1024 by default)
 
 #include "CStopwatch.h"
+#include "CToolRun.h"
 #include "tail/CBackwardFilter.h"
 #include "tail/CBackwardFinder.h"
 #include "tail/CBackwardReader.h"
@@ -23,13 +24,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -58,48 +55,15 @@ std::string MakeMegabyte(size_t& nLine)
     return chunk;
 }
 
-// Runs a tool over the file, its output drained through a pipe; seconds of
-// the best run, its output in output.
-double TimeTool(std::vector<std::string> args, std::string& output)
+// The best of kRuns runs of a tool; its output in output.
+double TimeTool(const std::vector<std::string>& args, std::string& output)
 {
     double best = 1e30;
     for (int run = 0; run < kRuns; ++run) {
-        int fds[2];
-        if (pipe(fds) != 0)
+        const double seconds = RunTool(args, output);
+        if (seconds < 0)
             return -1;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addclose(&actions, fds[1]);
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::string envC = "LC_ALL=C";
-        std::string envPath = "PATH=/usr/bin:/bin";
-        char* envp[] = {envC.data(), envPath.data(), nullptr};
-        CStopwatch sw;
-        pid_t pid = 0;
-        const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (rc != 0) {
-            close(fds[0]);
-            return -1;
-        }
-        output.clear();
-        char sink[1 << 16];
-        for (;;) {
-            const ssize_t n = read(fds[0], sink, sizeof sink);
-            if (n <= 0)
-                break;
-            output.append(sink, static_cast<size_t>(n));
-        }
-        close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        best = std::min(best, sw.Seconds());
+        best = std::min(best, seconds);
     }
     return best;
 }
