@@ -4,19 +4,16 @@
 // `grep -F -A N` over the same lines, all measured in this run.
 
 #include "CStopwatch.h"
+#include "CToolRun.h"
 #include "tail/CLineFilter.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -117,56 +114,19 @@ template <typename F> double BestSeconds(F&& body, int batches, double minBatchS
     return best;
 }
 
-// Runs grep over the file, draining its output through a pipe (grep stops
-// at the first hit when it sees its output is /dev/null). Seconds, best of
+// grep -F -A context over the file, its output drained. Seconds, best of
 // several runs.
 double TimeGrep(const std::string& file, int context, int runs, size_t& outputBytes)
 {
-    const std::string contextArg = std::to_string(context);
     double best = 1e30;
+    std::string output;
     for (int run = 0; run < runs; ++run) {
-        int fds[2];
-        if (pipe(fds) != 0)
+        const double seconds = RunTool(
+            {"grep", "-F", "-A", std::to_string(context), "--no-group-separator", kFilterText, file}, output);
+        if (seconds < 0)
             return -1;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addclose(&actions, fds[1]);
-        std::vector<std::string> args = {"grep",      "-F", "-A", contextArg, "--no-group-separator",
-                                         kFilterText, file};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> envStore = {"LC_ALL=C", "PATH=/usr/bin:/bin"};
-        std::vector<char*> envp;
-        for (std::string& e : envStore)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        CStopwatch sw;
-        pid_t pid = 0;
-        const int rc = posix_spawnp(&pid, "grep", &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (rc != 0) {
-            close(fds[0]);
-            return -1;
-        }
-        static char sink[1 << 16];
-        size_t total = 0;
-        for (;;) {
-            const ssize_t n = read(fds[0], sink, sizeof sink);
-            if (n <= 0)
-                break;
-            total += static_cast<size_t>(n);
-        }
-        close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        best = std::min(best, sw.Seconds());
-        outputBytes = total;
+        best = std::min(best, seconds);
+        outputBytes = output.size();
     }
     return best;
 }

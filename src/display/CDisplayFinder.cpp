@@ -3,6 +3,7 @@
 #include "display/CDlgFind.h"
 #include "display/CFindWrap.h"
 #include "display/CLogEditCtrl.h"
+#include "tail/CFindPattern.h"
 
 namespace {
 
@@ -42,20 +43,37 @@ bool CDisplayFinder::Find(const char* pszText, bool bForward)
     if (pszText == nullptr || *pszText == '\0')
         return false;
     using Sci = QsciScintillaBase;
+    long nFoundEnd = -1;
+    // Forwards, the component's own rule (ASCII letters in either case,
+    // every other character as it is) over the text's bytes at once goes at
+    // memory speed; the text is valid UTF-8, so a match always starts on a
+    // character. Backwards, a search of a moment, the component finds.
+    const CFindPattern pattern(pszText, (m_nSearchFlags & Sci::SCFIND_MATCHCASE) != 0, ESourceEncoding::Utf8);
+    const auto forward = [&](long nFrom, long nTo) {
+        const auto* text = static_cast<const char*>(m_ctrl.SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
+        size_t nMatch = 0;
+        const char* hit = pattern.Find(text + nFrom, text + nTo, text + nTo, nMatch);
+        if (hit == nullptr)
+            return -1L;
+        nFoundEnd = static_cast<long>(hit - text) + static_cast<long>(nMatch);
+        return static_cast<long>(hit - text);
+    };
     STextToFind request{};
     request.lpstrText = pszText;
-    const auto search = [&](long nFrom, long nTo) {
+    const auto backward = [&](long nFrom, long nTo) {
         request.cpMin = nFrom;
         request.cpMax = nTo;
-        return m_ctrl.SendScintilla(Sci::SCI_FINDTEXT, static_cast<unsigned long>(m_nSearchFlags),
-                                    static_cast<void*>(&request));
+        const long nPos = m_ctrl.SendScintilla(Sci::SCI_FINDTEXT, static_cast<unsigned long>(m_nSearchFlags),
+                                               static_cast<void*>(&request));
+        nFoundEnd = request.cpMaxFound;
+        return nPos;
     };
     const long nLength = m_ctrl.SendScintilla(Sci::SCI_GETLENGTH);
     // Backwards from the start of the selection: after a hit the caret
     // stands behind it, and the hit itself is not found again.
     const CFindWrap::SFound found =
-        bForward ? CFindWrap::Find(m_ctrl.SendScintilla(Sci::SCI_GETCURRENTPOS), nLength, search)
-                 : CFindWrap::FindBackward(m_ctrl.SendScintilla(Sci::SCI_GETSELECTIONSTART), nLength, search);
+        bForward ? CFindWrap::Find(m_ctrl.SendScintilla(Sci::SCI_GETCURRENTPOS), nLength, forward)
+                 : CFindWrap::FindBackward(m_ctrl.SendScintilla(Sci::SCI_GETSELECTIONSTART), nLength, backward);
     if (found.nPos < 0) {
         // The old selection is no hit of this search: only the caret stays.
         m_ctrl.SendScintilla(Sci::SCI_SETEMPTYSELECTION,
@@ -67,7 +85,7 @@ bool CDisplayFinder::Find(const char* pszText, bool bForward)
     const bool bWasFollowing = m_ctrl.IsFollowing();
     m_ctrl.TakeFocus();
     m_ctrl.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(found.nPos));
-    m_ctrl.SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(request.cpMinFound), request.cpMaxFound);
+    m_ctrl.SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(found.nPos), nFoundEnd);
     m_ctrl.AfterJump(before);
     if (found.bWrapped)
         Answer(WrappedText(bForward));
