@@ -102,6 +102,9 @@ bool CLogEditCtrl::Create(QWidget* pParentWnd, const QRect& rect, int nID)
     SendScintilla(SCI_SETREADONLY, 1ul);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0ul);
     SendScintilla(SCI_SETCODEPAGE, static_cast<unsigned long>(SC_CP_UTF8));
+    // A zero byte of the file arrives as U+2400, which few fonts draw: it is
+    // drawn as the component draws control characters, "NUL" in a blob.
+    SendScintilla(SCI_SETREPRESENTATION, "\xE2\x90\x80", "NUL");
     SendScintilla(SCI_SETTABWIDTH, 4ul);
     SendScintilla(SCI_CALLTIPSETBACK, 0xE1FFFFul);
     SendScintilla(SCI_SETWRAPMODE, static_cast<unsigned long>(SC_WRAP_WORD));

@@ -21,7 +21,7 @@ using StatusBar = CProfileSchema::StatusBar;
 
 } // namespace
 
-void CFilterPanes::Create(CCtrlStatusBar& bar, QWidget* pMessageParent, std::function<void()> onCheck)
+void CFilterPanes::Create(CCtrlStatusBar& bar, QWidget* pMessageParent, std::function<void(EChange)> onChange)
 {
     struct Control {
         QWidget* pWnd;
@@ -32,14 +32,20 @@ void CFilterPanes::Create(CCtrlStatusBar& bar, QWidget* pMessageParent, std::fun
 
     m_pCheck = new CPaneButton(QStringLiteral("Filter :"), &bar);
     m_pCheck->setObjectName(QStringLiteral("filterCheck"));
-    QObject::connect(m_pCheck, &QCheckBox::clicked, &bar, [fn = std::move(onCheck)] {
+    const auto tell = [fn = std::move(onChange)](EChange eChange) {
         if (fn)
-            fn();
-    });
+            fn(eChange);
+    };
+    QObject::connect(m_pCheck, &QCheckBox::clicked, &bar, [tell] { tell(EChange::Check); });
 
     m_pEdit = new CPaneEdit(&bar);
     m_pEdit->setObjectName(QStringLiteral("filterEdit"));
     m_pEdit->setAccessibleName(QStringLiteral("필터 내용"));
+    // Enter, or the focus going elsewhere: a half-typed text filters nothing.
+    QObject::connect(m_pEdit, &QLineEdit::editingFinished, &bar, [this, tell] {
+        if (CommitText())
+            tell(EChange::Text);
+    });
 
     m_pCountEdit = new CPaneEdit(&bar);
     m_pCountEdit->setObjectName(QStringLiteral("countEdit"));
@@ -58,6 +64,7 @@ void CFilterPanes::Create(CCtrlStatusBar& bar, QWidget* pMessageParent, std::fun
     m_pCountSpin->setObjectName(QStringLiteral("countSpin"));
     m_pCountSpin->setAccessibleName(QStringLiteral("문맥 줄 수 조절"));
     m_pCountSpin->hide();
+    QObject::connect(m_pCountSpin, &CPaneSpinButton::PosChanged, &bar, [tell] { tell(EChange::Count); });
 
     const Control controls[] = {
         {m_pCheck, ID_PANE_FILTER_CHECK, 0, 50},
@@ -102,6 +109,7 @@ void CFilterPanes::Load(const IProfile* pProfile)
         m_pCheck->setChecked(nCheck != 0);
     if (m_pEdit != nullptr)
         m_pEdit->setText(strText);
+    m_strText = strText.toStdString();
     if (m_pCountSpin != nullptr)
         m_pCountSpin->SetPos(static_cast<std::int16_t>(nCount & 0xFFFF));
 }
@@ -113,8 +121,10 @@ void CFilterPanes::StoreCheck(IProfile& profile) const
 
 void CFilterPanes::StoreTextAndCount(IProfile& profile) const
 {
+    // As the edit holds it: a text typed but not yet committed is what the
+    // next start filters by.
     if (m_pEdit != nullptr)
-        StatusBar::FilterContent.Write(profile, Text());
+        StatusBar::FilterContent.Write(profile, m_pEdit->text().toStdString());
     StatusBar::FilterContentCount.Write(profile, ContextCount());
 }
 
@@ -123,9 +133,13 @@ int CFilterPanes::IsEnabled() const
     return m_pCheck != nullptr && m_pCheck->isChecked() ? 1 : 0;
 }
 
-std::string CFilterPanes::Text() const
+bool CFilterPanes::CommitText()
 {
-    return m_pEdit != nullptr ? m_pEdit->text().toStdString() : std::string();
+    std::string strText = m_pEdit != nullptr ? m_pEdit->text().toStdString() : std::string();
+    if (strText == m_strText)
+        return false;
+    m_strText = std::move(strText);
+    return true;
 }
 
 int CFilterPanes::ContextCount() const

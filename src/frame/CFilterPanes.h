@@ -16,16 +16,26 @@ class QWidget;
 // check box, the filter text, the context-line count and its spin. They
 // answer the views' filter requests and keep their state in the profile's
 // "상태바" entries.
+//
+// The text the views filter by is the one last committed (Enter, or the edit
+// losing the focus), not the one being typed: every window filters by the
+// same text, and changes it only with a full load.
 class CFilterPanes {
   public:
     // The context-line counts the spin offers: the profile entry's range.
     static constexpr int kMinContextCount = CProfileSchema::StatusBar::FilterContentCount.nMin;
     static constexpr int kMaxContextCount = CProfileSchema::StatusBar::FilterContentCount.nMax;
 
-    // Makes the controls in the bar's panes; onCheck runs when the user
-    // clicks the check box. A pane that cannot be inserted is reported in a
+    // What of the filter the user changed.
+    enum class EChange {
+        Check, // the check box
+        Text,  // a new text committed
+        Count, // the context count
+    };
+    // Makes the controls in the bar's panes; onChange runs after the user
+    // changed the filter. A pane that cannot be inserted is reported in a
     // message box over pMessageParent and left out.
-    void Create(CCtrlStatusBar& bar, QWidget* pMessageParent, std::function<void()> onCheck);
+    void Create(CCtrlStatusBar& bar, QWidget* pMessageParent, std::function<void(EChange)> onChange);
     // The state stored by the last run.
     void Load(const IProfile* pProfile);
     void StoreCheck(IProfile& profile) const;
@@ -33,8 +43,8 @@ class CFilterPanes {
     void StoreTextAndCount(IProfile& profile) const;
 
     int IsEnabled() const;
-    // The text as typed.
-    std::string Text() const;
+    // The text as last committed, spaces and all.
+    std::string Text() const { return m_strText; }
     int ContextCount() const;
 
     CPaneButton* Check() const { return m_pCheck; }
@@ -43,6 +53,10 @@ class CFilterPanes {
     CPaneSpinButton* CountSpin() const { return m_pCountSpin; }
 
   private:
+    // Takes the edit's text; true when it differs from the one before.
+    bool CommitText();
+
+    std::string m_strText;
     CPaneButton* m_pCheck = nullptr;
     CPaneEdit* m_pEdit = nullptr;
     CPaneEdit* m_pCountEdit = nullptr;

@@ -44,13 +44,5 @@ void CFrameDisplayLook::OnUpdateDarkDisplay(CCmdUI& ui)
 
 void CFrameDisplayLook::TellViews(const std::vector<SHighlightRule>* pRules)
 {
-    QMdiArea* pClient = m_frame.GetMDIClient();
-    if (pClient == nullptr)
-        return;
-    const QList<QMdiSubWindow*> children = pClient->subWindowList();
-    for (QMdiSubWindow* pSub : children) {
-        auto* pChild = dynamic_cast<CMDIChildWnd*>(pSub);
-        if (CView* pView = pChild != nullptr ? pChild->GetActiveView() : nullptr)
-            SendMessage(pView, WM_DISPLAYLOOK, 0, reinterpret_cast<qintptr>(pRules));
-    }
+    m_frame.SendMessageToViews(WM_DISPLAYLOOK, 0, reinterpret_cast<qintptr>(pRules));
 }

@@ -135,7 +135,8 @@ int CMainFrame::OnCreate()
     pTopmostAction->setData(ID_ALWAYS_ON_TOP);
     connect(&m_btnAlwaysOnTop, &QCheckBox::clicked, this, [this] { OnAlwaysOnTop(); });
 
-    m_filterPanes.Create(m_wndStatusBar, this, [this] { OnFilterCheck(); });
+    m_filterPanes.Create(m_wndStatusBar, this,
+                         [this](CFilterPanes::EChange eChange) { OnFilterChange(eChange); });
     m_filterPanes.Load(pProfile);
 
     m_menus.Create();
@@ -192,14 +193,22 @@ void CMainFrame::OnAlwaysOnTop()
         Window::AlwaysOnTop.Write(*pProfile, nCheck);
 }
 
-void CMainFrame::OnFilterCheck()
+void CMainFrame::OnFilterChange(CFilterPanes::EChange eChange)
 {
-    if (CPaneEdit* pEdit = m_filterPanes.Edit())
-        pEdit->setFocus(Qt::OtherFocusReason);
-    // Sent, not posted: the view has reloaded before the state is stored.
-    if (CView* pView = GetActiveView())
-        SendMessage(pView, WM_RELOAD_TAIL);
-    if (CProfileStore* pProfile = Profile())
+    const bool bCheck = eChange == CFilterPanes::EChange::Check;
+    if (bCheck) {
+        if (CPaneEdit* pEdit = m_filterPanes.Edit())
+            pEdit->setFocus(Qt::OtherFocusReason);
+    }
+    // One filter for every window: each loads its file again under it. With
+    // the filter off a new text only moves the highlight, and the count
+    // changes nothing shown.
+    if (bCheck || m_filterPanes.IsEnabled() != 0)
+        SendMessageToViews(WM_RELOAD_TAIL);
+    else if (eChange == CFilterPanes::EChange::Text)
+        SendMessageToViews(WM_FILTERTEXT);
+    // Sent, not posted: the views have reloaded before the state is stored.
+    if (CProfileStore* pProfile = Profile(); pProfile != nullptr && bCheck)
         m_filterPanes.StoreCheck(*pProfile);
 }
 

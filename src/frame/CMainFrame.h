@@ -89,7 +89,7 @@ class CMainFrame : public CMDIFrameWnd, public ITailHost {
     void DestroyWindow();
     void OnDestroy();
     void OnAlwaysOnTop();
-    void OnFilterCheck();
+    void OnFilterChange(CFilterPanes::EChange eChange);
 
     void OnActiveChildChanged(CMDIChildWnd* pChild) override;
     void closeEvent(QCloseEvent* pEvent) override;

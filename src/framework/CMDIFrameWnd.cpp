@@ -3,6 +3,7 @@
 #include "framework/CDocTemplate.h"
 #include "framework/CDocument.h"
 #include "framework/CMDIChildWnd.h"
+#include "framework/CMessageEvent.h"
 #include "framework/CView.h"
 #include "framework/ILayoutHook.h"
 
@@ -74,6 +75,16 @@ CMDIFrameWnd::~CMDIFrameWnd()
     disconnect(qApp, nullptr, this, nullptr);
     m_pClientArea->removeEventFilter(this);
     m_pLayoutHook = nullptr;
+}
+
+void CMDIFrameWnd::SendMessageToViews(int nMessage, qintptr wParam, qintptr lParam) const
+{
+    const QList<QMdiSubWindow*> children = m_pMdiClient->subWindowList();
+    for (QMdiSubWindow* pSub : children) {
+        auto* pChild = dynamic_cast<CMDIChildWnd*>(pSub);
+        if (CView* pView = pChild != nullptr ? pChild->GetActiveView() : nullptr)
+            SendMessage(pView, nMessage, wParam, lParam);
+    }
 }
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(bool* pbMaximized) const

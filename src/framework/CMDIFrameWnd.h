@@ -38,6 +38,9 @@ class CMDIFrameWnd : public QMainWindow, public CCmdTarget, public IPreTranslate
     QWidget* GetClientArea() const { return m_pClientArea; }
 
     CMDIChildWnd* MDIGetActive(bool* pbMaximized = nullptr) const;
+    // Sends a message to the active view of every child window, in the
+    // order of the windows.
+    void SendMessageToViews(int nMessage, qintptr wParam = 0, qintptr lParam = 0) const;
     void MDIActivate(CMDIChildWnd* pChild);
     void MDIMaximize(CMDIChildWnd* pChild);
     void MDIRestore(CMDIChildWnd* pChild);

@@ -98,6 +98,9 @@ constexpr int kInputEnded = 2;
 // the rules dialog previews, the rules lParam points to (a
 // std::vector<SHighlightRule>).
 constexpr int WM_DISPLAYLOOK = WM_APP + 243; // 33011
+// Sent to every view when the filter text changed while the filter is off:
+// only the highlight follows the new text.
+constexpr int WM_FILTERTEXT = WM_APP + 244; // 33012
 
 // The framework's standard commands
 constexpr int ID_FILE_NEW = 57600;

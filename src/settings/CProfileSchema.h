@@ -54,8 +54,9 @@ class CProfileSchema {
         static constexpr SText FontName{kSection, "FONTNAME", "굴림체"};
         // Points.
         static constexpr SInt FontSize{kSection, "FONTSIZE", 9, 1, 500, EOutside::Default};
-        // "CP949", "UTF-8" or "AUTO"; anything else reads as CP949.
-        static constexpr SText Encoding{kSection, "ENCODING", "CP949"};
+        // "CP949", "UTF-8" or "AUTO"; absent or empty is AUTO (a code page
+        // 949 log still reads as such), anything else reads as CP949.
+        static constexpr SText Encoding{kSection, "ENCODING", "AUTO"};
         // MB of text a view holds at the most before it drops its oldest
         // lines; 0: no bound.
         static constexpr SInt TextBound{kSection, "TEXTBOUND", 256, 0, 1 << 20, EOutside::Clamp};

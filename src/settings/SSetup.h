@@ -18,7 +18,7 @@ struct SSetup {
     int nBufferSize = CProfileSchema::Setup::BufferSize.nDefault;
     std::string strFontName = CProfileSchema::Setup::FontName.pszDefault;
     int nFontSize = CProfileSchema::Setup::FontSize.nDefault;
-    ESourceEncoding eEncoding = ESourceEncoding::Cp949;
+    ESourceEncoding eEncoding = ESourceEncoding::Auto;
     // MB of text a view holds at the most; 0: no bound.
     int nTextBoundMb = CProfileSchema::Setup::TextBound.nDefault;
 

@@ -32,3 +32,12 @@ inline const char* FindBytes(const char* p, std::size_t n, std::string_view need
     return at == std::string_view::npos ? nullptr : p + at;
 #endif
 }
+
+// How many of the n bytes at p are c.
+inline std::size_t CountByte(const char* p, std::size_t n, char c)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        count += p[i] == c ? 1 : 0;
+    return count;
+}

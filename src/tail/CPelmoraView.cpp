@@ -19,9 +19,13 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QResizeEvent>
 #include <QSocketNotifier>
+#include <QTime>
 #include <QTimerEvent>
+
+#include <algorithm>
 
 #include "res/resource.h"
 
@@ -165,7 +169,8 @@ void CPelmoraView::OnInitialUpdate()
     m_bDisplayCreated = true;
     setFocusProxy(&m_wndLog);
     m_wndLog.installEventFilter(this);
-    new CViewContextMenu(m_wndLog, [this] { OnSaveShown(); });
+    auto* pMenu = new CViewContextMenu(m_wndLog, [this] { OnSaveShown(); });
+    pMenu->SetEncoding([this] { return GetEncoding(); }, [this](ESourceEncoding e) { SetWindowEncoding(e); });
     // Becoming the active window puts this file's size in the pane, even
     // when the keyboard focus stays elsewhere (in the filter edit, say).
     if (CMDIChildWnd* pChild = GetParentFrame()) {
@@ -174,6 +179,10 @@ void CPelmoraView::OnInitialUpdate()
                 if (pActive == pChild) {
                     ReportFileSize();
                     SetUnseenText(false);
+                    // A file that is not there is said again where the user
+                    // looks: the window is empty for that reason.
+                    if (m_reader.IsFileMissing() && !m_strFileNote.isEmpty())
+                        m_hostProxy.ShowStatusMessage(m_strFileNote.toStdString());
                 }
             });
         }
@@ -222,6 +231,7 @@ void CPelmoraView::OnInitialUpdate()
     if (CDocument* doc = GetDocument())
         m_reader.SetPath(QFile::encodeName(doc->GetPathName()).toStdString());
     m_reader.SetFollowedChanged([this] { OnFollowedChanged(); });
+    m_reader.SetFileEvent([this](CTailReader::EFileEvent eEvent) { OnFileEvent(eEvent); });
     // Standard input is shown from its first byte, however much of it the
     // spool holds by now.
     if (GetInputState() != 0)
@@ -369,7 +379,79 @@ QString CPelmoraView::GetTabNote() const
     }
     if (m_bDisplayCreated && !m_wndLog.IsFollowing())
         strNote += QStringLiteral(" — ") + QString::fromUtf8(kFollowPausedNote);
+    // The last thing that happened to the file, with its time.
+    if (!m_strFileNote.isEmpty())
+        strNote += QStringLiteral(" — ") + m_strFileNote;
     return strNote;
+}
+
+void CPelmoraView::OnFileEvent(CTailReader::EFileEvent eEvent)
+{
+    m_strFileNote = QTime::currentTime().toString(QStringLiteral("HH:mm:ss ")) +
+                    QString::fromUtf8(CTailReader::FileEventText(eEvent));
+    ++m_nFileNotes;
+    m_hostProxy.ShowStatusMessage(m_strFileNote.toStdString());
+    NoteTabChanges();
+}
+
+QString CPelmoraView::FilterNoteText(int64_t nHiddenLines)
+{
+    return QStringLiteral("필터: 표시할 줄 없음 — 숨긴 줄 %1")
+        .arg(QLocale(QLocale::English).toString(static_cast<qlonglong>(nHiddenLines)));
+}
+
+QString CPelmoraView::GetFilterNote() const
+{
+    return m_pFilterNote != nullptr && !m_pFilterNote->isHidden() ? m_pFilterNote->text() : QString();
+}
+
+void CPelmoraView::UpdateFilterNote()
+{
+    if (!m_bDisplayCreated)
+        return;
+    if (!m_reader.IsFilterHidingAll()) {
+        if (m_pFilterNote != nullptr)
+            m_pFilterNote->hide();
+        return;
+    }
+    if (m_pFilterNote == nullptr) {
+        // Over the display's top, where the first lines would be; clicks go
+        // through to the display.
+        m_pFilterNote = new QLabel(this);
+        m_pFilterNote->setObjectName(QStringLiteral("filterNote"));
+        m_pFilterNote->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_pFilterNote->setFrameShape(QFrame::StyledPanel);
+        m_pFilterNote->setAutoFillBackground(true);
+        m_pFilterNote->setBackgroundRole(QPalette::ToolTipBase);
+        m_pFilterNote->setForegroundRole(QPalette::ToolTipText);
+        m_pFilterNote->setMargin(6);
+    }
+    const QString strNote = FilterNoteText(m_reader.GetHiddenLines());
+    if (m_pFilterNote->text() != strNote) {
+        m_pFilterNote->setText(strNote);
+        m_pFilterNote->setAccessibleName(strNote);
+        m_pFilterNote->adjustSize();
+    }
+    PlaceFilterNote();
+    m_pFilterNote->show();
+    m_pFilterNote->raise();
+}
+
+void CPelmoraView::PlaceFilterNote()
+{
+    if (m_pFilterNote == nullptr)
+        return;
+    const QSize size = m_pFilterNote->sizeHint();
+    m_pFilterNote->setGeometry(std::max(0, (width() - size.width()) / 2), 12, size.width(), size.height());
+}
+
+void CPelmoraView::SetWindowEncoding(ESourceEncoding eEncoding)
+{
+    if (!m_bDisplayCreated || eEncoding == GetEncoding())
+        return;
+    // The shown text was decoded the old way: a full load reads it again.
+    m_reader.GetEncoding().SetChoice(eEncoding);
+    LoadTail();
 }
 
 void CPelmoraView::LoadTail()
@@ -381,6 +463,7 @@ void CPelmoraView::LoadTail()
         if (m_bRunning && m_reader.GetReadPos() < m_reader.GetFileSize())
             ScheduleSlice();
     }
+    UpdateFilterNote();
     NoteTabChanges();
 }
 
@@ -394,6 +477,7 @@ void CPelmoraView::PollTail()
         m_bPollAsked = false;
         RequestPoll();
     }
+    UpdateFilterNote();
     NoteTabChanges();
 }
 
@@ -508,8 +592,12 @@ void CPelmoraView::SetUnseenText(bool bUnseen)
 void CPelmoraView::NoteTabChanges()
 {
     const CFileEncoding& encoding = m_reader.GetEncoding();
-    const STabState state{m_bUnseenText, encoding.GetChoice(), encoding.GetEffective(), GetInputState(),
-                          m_bDisplayCreated && !m_wndLog.IsFollowing()};
+    const STabState state{m_bUnseenText,
+                          encoding.GetChoice(),
+                          encoding.IsDecided() ? encoding.GetEffective() : ESourceEncoding::Auto,
+                          GetInputState(),
+                          m_bDisplayCreated && !m_wndLog.IsFollowing(),
+                          m_nFileNotes};
     if (state == m_tabState)
         return;
     m_tabState = state;
@@ -552,7 +640,11 @@ void CPelmoraView::OnSetup()
     current.nBufferSize = m_reader.GetBufferSize();
     current.strFontName = m_strFontName.toStdString();
     current.nFontSize = m_nFontSize;
-    current.eEncoding = GetEncoding();
+    // The dialog sets the default for new windows; this window's own choice
+    // (from its context menu) changes only when the dialog's does.
+    const ESourceEncoding eDefault =
+        Profile() != nullptr ? SSetup::Load(*Profile()).eEncoding : GetEncoding();
+    current.eEncoding = eDefault;
     current.nTextBoundMb = m_nTextBoundMb;
     dlg.SetSetup(current);
 
@@ -584,10 +676,8 @@ void CPelmoraView::OnSetup()
 
     // The shown text was decoded the old way; a full load reads it again in
     // the new one (and lets the automatic choice look at the bytes).
-    if (setup.eEncoding != GetEncoding()) {
-        m_reader.GetEncoding().SetChoice(setup.eEncoding);
-        LoadTail();
-    }
+    if (setup.eEncoding != eDefault)
+        SetWindowEncoding(setup.eEncoding);
 }
 
 bool CPelmoraView::PreTranslateMessage(QKeyEvent* pEvent)
@@ -618,6 +708,13 @@ bool CPelmoraView::event(QEvent* pEvent)
         pMessage->m_lResult = 1;
         return true;
     }
+    if (pEvent->type() == static_cast<QEvent::Type>(WM_FILTERTEXT)) {
+        // The filter is off: what is shown stays, the highlight follows.
+        if (m_bDisplayCreated)
+            m_wndLog.SetHighlightWords(m_hostProxy.GetFilterText().c_str());
+        static_cast<CMessageEvent*>(pEvent)->m_lResult = 1;
+        return true;
+    }
     if (pEvent->type() == static_cast<QEvent::Type>(WM_GETTABMARK)) {
         static_cast<CMessageEvent*>(pEvent)->m_lResult = (m_bUnseenText ? kTabMarked : kTabUnmarked) |
                                                          (m_bDisplayCreated && !m_bRunning ? kTabStopped : 0);
@@ -643,6 +740,7 @@ void CPelmoraView::resizeEvent(QResizeEvent* pEvent)
         m_wndLog.setGeometry(0, 0, pEvent->size().width(), pEvent->size().height());
     else if (m_pFailureLabel != nullptr)
         m_pFailureLabel->setGeometry(rect());
+    PlaceFilterNote();
 }
 
 void CPelmoraView::timerEvent(QTimerEvent* pEvent)

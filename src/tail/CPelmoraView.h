@@ -109,12 +109,23 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     // (GetWatchNote), for standard input whether it still comes
     // (" — 입력 받는 중") or has ended (" — 입력 끝남"), and while the user
     // reads away from the end, that the view does not follow it
-    // (kFollowPausedNote).
+    // (kFollowPausedNote), and last what last happened to the file
+    // (GetFileNote).
     QString GetTabNote() const;
     // "변경 알림으로 바로 따라감" (told of changes by the system) or
     // "1.5초마다 확인" (looked at every interval); empty while stopped.
     QString GetWatchNote() const;
     int GetFontSize() const { return m_nFontSize; }
+    // This window's encoding, from its context menu (or the settings): the
+    // file is loaded again in it. The stored default is not changed.
+    void SetWindowEncoding(ESourceEncoding eEncoding);
+    // What the window says over its display while the filter hides every
+    // line ("필터: 표시할 줄 없음 — 숨긴 줄 2,000"); empty otherwise.
+    QString GetFilterNote() const;
+    static QString FilterNoteText(int64_t nHiddenLines);
+    // The last thing that happened to the file, with its time
+    // ("12:03:04 파일이 잘려 처음부터 다시 읽음"); empty until something did.
+    const QString& GetFileNote() const { return m_strFileNote; }
     // Said in the message pane and the tab's tooltip while the user reads
     // away from the end.
     static constexpr const char* kFollowPausedNote = "따라가기 멈춤 — 끝으로 가면 다시 따라감";
@@ -178,6 +189,9 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     QString SuggestedSavePath() const;
     void OnShownAppend();
     void OnFollowedChanged();
+    void OnFileEvent(CTailReader::EFileEvent eEvent);
+    void UpdateFilterNote();
+    void PlaceFilterNote();
     void SetUnseenText(bool bUnseen);
     // Tells the tab strip when what the tab shows of this view (the mark,
     // the encoding and the state of standard input in the tooltip) changed
@@ -216,6 +230,7 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
         ESourceEncoding eEffective = ESourceEncoding::Cp949;
         int nInputState = 0;
         bool bFollowPaused = false;
+        int nFileNotes = 0;
         bool operator==(const STabState&) const = default;
     };
     STabState m_tabState;
@@ -226,4 +241,7 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     SetupDialogRunner m_fnRunSetup;
     CSaveShownCommand m_saveShown;
     QLabel* m_pFailureLabel = nullptr;
+    QLabel* m_pFilterNote = nullptr;
+    QString m_strFileNote;
+    int m_nFileNotes = 0;
 };

@@ -70,29 +70,65 @@ void CTailReader::ForgetStream()
     m_bMidLine = false;
 }
 
-void CTailReader::EnterMissing()
+void CTailReader::EnterMissing(bool bTell)
 {
     m_file.Close();
     m_display.SetText("");
     m_bFileMissing = true;
     m_bHaveFile = false;
     ForgetStream();
+    ResetFilterCounts();
+    if (!bTell)
+        return;
+    // Said once, when the file goes or is not there to begin with; the
+    // retries after it say nothing.
+    if (m_eFileState == EFileState::Present)
+        Tell(EFileEvent::Deleted);
+    else if (m_eFileState == EFileState::Unknown)
+        Tell(EFileEvent::MissingAtOpen);
+    m_eFileState = EFileState::Missing;
 }
 
-size_t CTailReader::ShownLength(const char* data, size_t read)
+void CTailReader::Tell(EFileEvent eEvent)
 {
-    // A zero byte in the data ends what is shown of this chunk.
-    const auto* zero = static_cast<const char*>(std::memchr(data, '\0', read));
-    return zero ? static_cast<size_t>(zero - data) : read;
+    if (m_fnFileEvent)
+        m_fnFileEvent(eEvent);
 }
 
-bool CTailReader::ReadChunk(int64_t offset, size_t& read, size_t& length)
+const char* CTailReader::FileEventText(EFileEvent eEvent)
+{
+    switch (eEvent) {
+    case EFileEvent::Truncated:
+        return "파일이 잘려 처음부터 다시 읽음";
+    case EFileEvent::Replaced:
+        return "파일이 새 파일로 바뀌어 다시 읽음";
+    case EFileEvent::Rewritten:
+        return "파일 내용이 바뀌어 다시 읽음";
+    case EFileEvent::Deleted:
+        return "파일이 지워짐 — 생기면 따라갑니다";
+    case EFileEvent::Returned:
+        return "파일이 생겨 다시 따라감";
+    case EFileEvent::MissingAtOpen:
+        break;
+    }
+    return "파일이 없습니다 — 생기면 따라갑니다";
+}
+
+void CTailReader::ResetFilterCounts()
+{
+    m_nHiddenLines = 0;
+    m_bShownSinceLoad = false;
+}
+
+bool CTailReader::IsFilterHidingAll() const
+{
+    return m_host.IsFilterEnabled() && m_nHiddenLines > 0 && !m_bShownSinceLoad;
+}
+
+bool CTailReader::ReadChunk(int64_t offset, size_t& read)
 {
     char* buf = ChunkStart();
-    if (!m_file.Seek(offset) || !m_file.Read(buf, static_cast<size_t>(m_nBufferSize), read))
-        return false;
-    length = ShownLength(buf, read);
-    return true;
+    return m_file.Seek(offset) && m_file.Read(buf, static_cast<size_t>(m_nBufferSize), read);
 }
 
 void CTailReader::AdvanceFingerprint(const char* data, size_t read)
@@ -113,18 +149,22 @@ void CTailReader::TakeRead(const char* data, size_t read)
 {
     AdvanceFingerprint(data, read);
     m_nReadPos += static_cast<int64_t>(read);
-    m_strPending.append(data, ShownLength(data, read));
+    m_encoding.See(data, read);
+    m_strPending.append(data, read);
 }
 
-bool CTailReader::OpenFollowed(IFileAccess::SInfo& info)
+bool CTailReader::OpenFollowed(IFileAccess::SInfo& info, bool bTellMissing)
 {
     if (!m_pReadBuf)
         return false;
     if (m_strFollowed.empty() || !m_file.Open(m_strFollowed, info)) {
-        EnterMissing();
+        EnterMissing(bTellMissing);
         return false;
     }
     m_bFileMissing = false;
+    if (m_eFileState == EFileState::Missing)
+        Tell(EFileEvent::Returned);
+    m_eFileState = EFileState::Present;
     return true;
 }
 
@@ -148,14 +188,21 @@ void CTailReader::Show(char* text, size_t length, bool bFullLoad)
             const auto* lf = static_cast<const char*>(std::memchr(text, '\n', complete));
             kept = lf ? static_cast<size_t>(lf + 1 - text) : complete;
         }
+        // The lines judged, and those of them that passed: what the filter
+        // hid is told while it hides everything.
+        const auto nJudged = static_cast<int64_t>(CountByte(text + kept, complete - kept, '\n'));
         length = kept + CLineFilter::FilterLines(text + kept, complete - kept,
                                                  m_encoding.FilterBytes(m_host.GetFilterText()),
                                                  m_host.GetFilterContextCount(), m_nWindowLeft);
+        m_nHiddenLines += nJudged - static_cast<int64_t>(CountByte(text + kept, length - kept, '\n'));
     } else {
         // Switched off since the last read: what was held back is shown now.
         m_strHeld.clear();
         m_nWindowLeft = 0;
+        m_nHiddenLines = 0;
     }
+    if (length > 0)
+        m_bShownSinceLoad = true;
     if (bFullLoad)
         m_bMidLine = false;
     if (length > 0)
@@ -181,11 +228,11 @@ void CTailReader::LoadFollowed()
     if (!OpenFollowed(info))
         return;
     ForgetStream();
+    ResetFilterCounts();
     const int64_t length = info.size;
     const int64_t start = length > m_nBufferSize && !m_bFromBeginning ? length - m_nBufferSize : 0;
     size_t read = 0;
-    size_t shown = 0;
-    if (!ReadChunk(start, read, shown)) {
+    if (!ReadChunk(start, read)) {
         EnterMissing();
         return;
     }
@@ -197,7 +244,7 @@ void CTailReader::LoadFollowed()
     // The highlight words follow the filter text on every full load, whether
     // or not the filter is on.
     m_display.SetHighlightWords(m_host.GetFilterText().c_str());
-    Show(ChunkStart(), shown, true);
+    Show(ChunkStart(), read, true);
 
     m_file.Close();
     m_bHaveFile = true;
@@ -222,7 +269,9 @@ bool CTailReader::PollTail()
 
     const int64_t nStartMs = m_clock();
     IFileAccess::SInfo info;
-    if (!OpenFollowed(info)) {
+    // A family's file that went away is not told as gone before the family
+    // was looked at: another member may have taken its place.
+    if (!OpenFollowed(info, !m_family)) {
         // The family's file went away (rotated, removed): its newest member
         // now, at once rather than a tick later.
         if (m_family)
@@ -234,6 +283,8 @@ bool CTailReader::PollTail()
     // starts over, even when it already holds more than the old one did:
     // continuing at the old offset would skip its first bytes.
     if (!m_bHaveFile || !info.SameFile(m_fileInfo) || info.size < m_nReadPos) {
+        if (m_bHaveFile)
+            Tell(info.SameFile(m_fileInfo) ? EFileEvent::Truncated : EFileEvent::Replaced);
         m_file.Close();
         LoadTail();
         return false;
@@ -260,6 +311,9 @@ bool CTailReader::PollTail()
         return false;
     }
     if (got < m_nFingerprint || std::memcmp(checked, m_fingerprint, m_nFingerprint) != 0) {
+        // Shorter than the read position by now: truncated since the size
+        // was taken.
+        Tell(got < m_nFingerprint ? EFileEvent::Truncated : EFileEvent::Rewritten);
         m_file.Close();
         LoadTail();
         return false;

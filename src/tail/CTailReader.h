@@ -57,8 +57,21 @@ class CTailReader {
     // became the newest, or none is left), before it is loaded.
     void SetFollowedChanged(std::function<void()> fn) { m_fnFollowedChanged = std::move(fn); }
 
+    // What happened to the file, told as it is seen: the view says it.
+    enum class EFileEvent {
+        Truncated,     // shorter than what was read: loaded again
+        Replaced,      // another file under the path (rotated): loaded again
+        Rewritten,     // the bytes before the read position changed: loaded again
+        Deleted,       // gone: the display is empty until it is back
+        Returned,      // there again after it was gone or missing
+        MissingAtOpen, // not there at the first load
+    };
+    void SetFileEvent(std::function<void(EFileEvent)> fn) { m_fnFileEvent = std::move(fn); }
+    // The program's words for an event, as the status bar shows them.
+    static const char* FileEventText(EFileEvent eEvent);
+
     // How the file's bytes are read. A new choice shows from the next full
-    // load on (the automatic one decides there).
+    // load on (the automatic one decides there, or later in the stream).
     CFileEncoding& GetEncoding() { return m_encoding; }
     const CFileEncoding& GetEncoding() const { return m_encoding; }
 
@@ -120,6 +133,11 @@ class CTailReader {
     const char* GetLineBuffer() const { return m_pLineBuf.get(); }
     // The bytes of the unfinished line the filter holds back.
     const std::string& GetHeldLine() const { return m_strHeld; }
+    // Lines the filter hid since the last full load.
+    int64_t GetHiddenLines() const { return m_nHiddenLines; }
+    // The filter is on and has hidden every line judged since the last full
+    // load (at least one): the display is empty because of it.
+    bool IsFilterHidingAll() const;
 
     // How many bytes before the read position each tick checks again.
     static constexpr size_t kFingerprint = 64;
@@ -136,11 +154,8 @@ class CTailReader {
     // Where a chunk's bytes start in m_pReadBuf. The room in front takes the
     // bytes re-read to check the fingerprint.
     char* ChunkStart() { return m_pReadBuf.get() + kFingerprint; }
-    // How much of read bytes is shown: up to the first zero byte.
-    static size_t ShownLength(const char* data, size_t read);
-    // Seeks to offset and reads one chunk into ChunkStart(); length is what
-    // is shown of it.
-    bool ReadChunk(int64_t offset, size_t& read, size_t& length);
+    // Seeks to offset and reads one chunk into ChunkStart().
+    bool ReadChunk(int64_t offset, size_t& read);
     // Moves the fingerprint on over bytes just read after it.
     void AdvanceFingerprint(const char* data, size_t read);
     // Takes bytes read at the read position into the slice's pending text
@@ -159,11 +174,14 @@ class CTailReader {
     // Forgets what ties the next read to the last one.
     void ForgetStream();
     // Opens the followed file; false (with the missing state shown when the
-    // open failed) when there is nothing to read into or from.
-    bool OpenFollowed(IFileAccess::SInfo& info);
+    // open failed) when there is nothing to read into or from. The file's
+    // going or coming back is told unless bTellMissing is false.
+    bool OpenFollowed(IFileAccess::SInfo& info, bool bTellMissing = true);
     // Closes the file and shows the missing state: empty display, retried
-    // with a full load on the next tick.
-    void EnterMissing();
+    // with a full load on the next tick. bTell: the file's going is told.
+    void EnterMissing(bool bTell = true);
+    void Tell(EFileEvent eEvent);
+    void ResetFilterCounts();
     // The full load of the file followed now.
     void LoadFollowed();
     // Looks at the family now; true when the file to follow changed.
@@ -179,6 +197,11 @@ class CTailReader {
     int64_t m_nScannedMs = 0;
     bool m_bRescanDue = false;
     std::function<void()> m_fnFollowedChanged;
+    std::function<void(EFileEvent)> m_fnFileEvent;
+    // Whether the file was there at the last look: its going and coming
+    // back are told once each.
+    enum class EFileState { Unknown, Present, Missing };
+    EFileState m_eFileState = EFileState::Unknown;
     CFileEncoding m_encoding;
     // What was last handed to the display, as UTF-8; kept for its capacity.
     std::string m_strShown;
@@ -212,4 +235,6 @@ class CTailReader {
     std::string m_strHeld;
     int m_nWindowLeft = 0;
     bool m_bMidLine = false;
+    int64_t m_nHiddenLines = 0;
+    bool m_bShownSinceLoad = false;
 };

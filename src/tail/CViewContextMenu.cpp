@@ -3,6 +3,7 @@
 #include "res/CStringTable.h"
 #include "res/resource.h"
 
+#include <QActionGroup>
 #include <QMenu>
 #include <Qsci/qsciscintillabase.h>
 
@@ -11,6 +12,13 @@ CViewContextMenu::CViewContextMenu(QsciScintillaBase& display, std::function<voi
 {
     m_display.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&m_display, &QWidget::customContextMenuRequested, this, &CViewContextMenu::Popup);
+}
+
+void CViewContextMenu::SetEncoding(std::function<ESourceEncoding()> fnGet,
+                                   std::function<void(ESourceEncoding)> fnSet)
+{
+    m_fnGetEncoding = std::move(fnGet);
+    m_fnSetEncoding = std::move(fnSet);
 }
 
 QMenu* CViewContextMenu::Build()
@@ -26,6 +34,20 @@ QMenu* CViewContextMenu::Build()
     // The display shows the file as it is: nothing here edits it.
     add("복사(&C)", QsciScintillaBase::SCI_COPY, bSelected);
     add("모두 선택(&A)", QsciScintillaBase::SCI_SELECTALL, true);
+    if (m_fnGetEncoding && m_fnSetEncoding) {
+        // This window only; the settings keep the default for new ones.
+        QMenu* pEncoding = pMenu->addMenu(QStringLiteral("인코딩(&E)"));
+        pEncoding->setObjectName(QStringLiteral("encodingMenu"));
+        auto* pGroup = new QActionGroup(pEncoding);
+        const ESourceEncoding eNow = m_fnGetEncoding();
+        for (ESourceEncoding e : {ESourceEncoding::Cp949, ESourceEncoding::Utf8, ESourceEncoding::Auto}) {
+            QAction* pAction = pEncoding->addAction(QString::fromUtf8(CSourceEncoding::DisplayName(e)));
+            pAction->setCheckable(true);
+            pAction->setChecked(e == eNow);
+            pAction->setActionGroup(pGroup);
+            connect(pAction, &QAction::triggered, this, [this, e] { m_fnSetEncoding(e); });
+        }
+    }
     pMenu->addSeparator();
     QAction* pSave = pMenu->addAction(QString::fromStdString(CStringTable::Load(IDS_SAVE_SHOWN_MENU)));
     pSave->setObjectName(QStringLiteral("saveShown"));

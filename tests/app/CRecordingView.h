@@ -8,6 +8,7 @@
 
 #include <QEvent>
 
+#include <string>
 #include <vector>
 
 #include "res/resource.h"
@@ -32,10 +33,19 @@ class CRecordingView : public CView {
         int nFilterEnabled;     // the frame's answer then
     };
     std::vector<Reload> m_reloads;
+    // The filter texts the frame answered when it told of a new one (the
+    // filter being off).
+    std::vector<std::string> m_filterTexts;
 
   protected:
     bool event(QEvent* e) override
     {
+        if (e->type() == static_cast<QEvent::Type>(WM_FILTERTEXT)) {
+            auto* host = dynamic_cast<ITailHost*>(window());
+            m_filterTexts.push_back(host != nullptr ? host->GetFilterText() : std::string());
+            static_cast<CMessageEvent*>(e)->m_lResult = 1;
+            return true;
+        }
         if (e->type() != static_cast<QEvent::Type>(WM_RELOAD_TAIL))
             return CView::event(e);
         int nStored = -1;

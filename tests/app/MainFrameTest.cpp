@@ -136,10 +136,14 @@ TEST_F(AppFixture, HostRequestsAnswerFromTheStatusBar)
     f->GetFilterCheck()->setChecked(true);
     EXPECT_EQ(f->IsFilterEnabled(), 1);
 
-    // The text as typed; each view encodes it for its file.
+    // The text as typed, once committed with Enter; each view encodes it
+    // for its file. A text being typed is not taken yet.
     for (const QString& typed :
-         {QString(), QStringLiteral("ERROR"), QStringLiteral("오류 발생"), QStringLiteral("x😀y")}) {
+         {QStringLiteral("ERROR"), QStringLiteral("오류 발생 "), QStringLiteral("x😀y"), QString()}) {
+        const std::string before = f->GetFilterText();
         f->GetFilterEdit()->setText(typed);
+        EXPECT_EQ(f->GetFilterText(), before);
+        QTest::keyClick(f->GetFilterEdit(), Qt::Key_Return);
         EXPECT_EQ(f->GetFilterText(), typed.toStdString());
     }
 
@@ -225,7 +229,7 @@ TEST_F(AppFixture, StoredCountOutsideTheRangeIsClamped)
     EXPECT_EQ(Frame()->GetCountEdit()->text(), "20");
 }
 
-TEST_F(AppFixture, FilterClickReloadsTheActiveViewBeforeStoringTheState)
+TEST_F(AppFixture, FilterClickReloadsEveryViewBeforeStoringTheState)
 {
     Start({File("a.log"), File("b.log")});
     auto* active = qobject_cast<CRecordingView*>(Frame()->GetActiveView());
@@ -238,7 +242,9 @@ TEST_F(AppFixture, FilterClickReloadsTheActiveViewBeforeStoringTheState)
     ASSERT_EQ(active->m_reloads.size(), 1u) << "sent, so done by the time the click returns";
     EXPECT_EQ(active->m_reloads[0].nFilterEnabled, 1) << "the view reloads with the new state";
     EXPECT_EQ(active->m_reloads[0].nStoredFilterCheck, -1) << "stored only after the reload";
-    EXPECT_TRUE(other->m_reloads.empty()) << "only the active view reloads";
+    ASSERT_EQ(other->m_reloads.size(), 1u) << "every window shows the one filter";
+    EXPECT_EQ(other->m_reloads[0].nFilterEnabled, 1);
+    EXPECT_EQ(other->m_reloads[0].nStoredFilterCheck, -1);
     EXPECT_EQ(Profile()->GetProfileInt(kStatus, "Filter check", -1), 1);
     EXPECT_EQ(Frame()->focusWidget(), Frame()->GetFilterEdit());
 
@@ -246,7 +252,58 @@ TEST_F(AppFixture, FilterClickReloadsTheActiveViewBeforeStoringTheState)
     ASSERT_EQ(active->m_reloads.size(), 2u);
     EXPECT_EQ(active->m_reloads[1].nFilterEnabled, 0);
     EXPECT_EQ(active->m_reloads[1].nStoredFilterCheck, 1);
+    ASSERT_EQ(other->m_reloads.size(), 2u);
+    EXPECT_EQ(other->m_reloads[1].nFilterEnabled, 0);
     EXPECT_EQ(Profile()->GetProfileInt(kStatus, "Filter check", -1), 0);
+}
+
+TEST_F(AppFixture, ANewFilterTextOrCountIsAFullLoadOfEveryViewWhileTheFilterIsOn)
+{
+    Start({File("a.log"), File("b.log")});
+    std::vector<CRecordingView*> views;
+    for (QMdiSubWindow* pSub : Children())
+        views.push_back(qobject_cast<CRecordingView*>(pSub->widget()));
+    ASSERT_EQ(views.size(), 2u);
+    const auto reloads = [&views] {
+        return std::vector<size_t>{views[0]->m_reloads.size(), views[1]->m_reloads.size()};
+    };
+    const auto told = [&views] {
+        return std::vector<size_t>{views[0]->m_filterTexts.size(), views[1]->m_filterTexts.size()};
+    };
+    CPaneEdit* edit = Frame()->GetFilterEdit();
+
+    // Off: a committed text moves only the highlight; the count changes
+    // nothing shown.
+    edit->setText("ERR");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(reloads(), (std::vector<size_t>{0, 0}));
+    EXPECT_EQ(told(), (std::vector<size_t>{1, 1}));
+    EXPECT_EQ(views[1]->m_filterTexts.back(), "ERR");
+    Frame()->GetCountSpin()->Step(1);
+    EXPECT_EQ(reloads(), (std::vector<size_t>{0, 0}));
+
+    QTest::mouseClick(Frame()->GetFilterCheck(), Qt::LeftButton);
+    EXPECT_EQ(reloads(), (std::vector<size_t>{1, 1}));
+    // On: typing alone changes nothing; Enter, or the focus leaving the
+    // edit, loads every window again; the same text again does not.
+    edit->setFocus();
+    edit->setText("WARN");
+    EXPECT_EQ(reloads(), (std::vector<size_t>{1, 1}));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(reloads(), (std::vector<size_t>{2, 2}));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(reloads(), (std::vector<size_t>{2, 2}));
+    edit->selectAll();
+    QTest::keyClicks(edit, "FATAL");
+    EXPECT_EQ(reloads(), (std::vector<size_t>{2, 2}));
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &focusOut);
+    EXPECT_EQ(reloads(), (std::vector<size_t>{3, 3})) << "the edit lost the focus";
+    EXPECT_EQ(Frame()->GetFilterText(), "FATAL");
+    const std::vector<size_t> before = reloads();
+    Frame()->GetCountSpin()->Step(2);
+    EXPECT_EQ(reloads(), (std::vector<size_t>{before[0] + 1, before[1] + 1}));
+    EXPECT_EQ(told(), (std::vector<size_t>{1, 1})) << "a reload sets the highlight itself";
 }
 
 TEST_F(AppFixture, FilterClickWithoutAFileStillStoresTheState)

@@ -84,6 +84,15 @@ TEST_F(CDisplayFixture, CreateConfiguresTheComponent)
     EXPECT_STREQ(face, "굴림체");
 }
 
+TEST_F(CDisplayFixture, TheZeroByteMarkIsDrawnAsNul)
+{
+    // The reader hands a file's zero byte over as U+2400; fonts rarely have
+    // it, so the component draws it as its own "NUL" blob.
+    char representation[8] = {};
+    m_ctrl.SendScintilla(QsciScintillaBase::SCI_GETREPRESENTATION, "\xE2\x90\x80", representation);
+    EXPECT_STREQ(representation, "NUL");
+}
+
 TEST_F(CDisplayFixture, TextIsShownAsGiven)
 {
     const std::string korean = "2024-05-01 서버 시작\n연결 오류 발생\n";

@@ -59,13 +59,15 @@ TEST(ProfileSchema, AnEmptyProfileGivesTheDefaults)
     EXPECT_EQ(setup.nBufferSize, 50000);
     EXPECT_EQ(setup.strFontName, "굴림체");
     EXPECT_EQ(setup.nFontSize, 9);
-    EXPECT_EQ(setup.eEncoding, ESourceEncoding::Cp949);
+    // No stored choice: automatic, so a UTF-8 log reads right out of the box.
+    EXPECT_EQ(setup.eEncoding, ESourceEncoding::Auto);
     // A new value holds the same defaults.
     const SSetup fresh;
     EXPECT_EQ(fresh.fInterval, setup.fInterval);
     EXPECT_EQ(fresh.nBufferSize, setup.nBufferSize);
     EXPECT_EQ(fresh.strFontName, setup.strFontName);
     EXPECT_EQ(fresh.nFontSize, setup.nFontSize);
+    EXPECT_EQ(fresh.eEncoding, setup.eEncoding);
 
     EXPECT_EQ(CProfileSchema::Window::Left.Read(empty), -1) << "never stored: the default placement";
     EXPECT_EQ(CProfileSchema::Window::AlwaysOnTop.Read(empty), 0);
@@ -110,8 +112,9 @@ TEST(ProfileSchema, OldAndOddTextValuesReadAsBefore)
         const char* encoding;
         ESourceEncoding expected;
     };
-    for (const Case& c : {Case{"", ESourceEncoding::Cp949}, Case{"EUC-KR", ESourceEncoding::Cp949},
-                          Case{"utf8", ESourceEncoding::Utf8}, Case{"자동", ESourceEncoding::Auto}}) {
+    for (const Case& c : {Case{"", ESourceEncoding::Auto}, Case{"EUC-KR", ESourceEncoding::Cp949},
+                          Case{"CP949", ESourceEncoding::Cp949}, Case{"utf8", ESourceEncoding::Utf8},
+                          Case{"자동", ESourceEncoding::Auto}}) {
         CMemoryProfile profile;
         profile.Set("SETUP", "ENCODING", c.encoding);
         profile.Set("SETUP", "FONTNAME", "");

@@ -11,6 +11,9 @@
 #include "settings/CDlgSetup.h"
 #include "tail/CCp949Decoder.h"
 #include "tail/CPelmoraView.h"
+#include "tail/CViewContextMenu.h"
+
+#include <QMenu>
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -83,7 +86,7 @@ const std::string kUtf8Korean = "시작 정상\n오류 디스크\n";
 
 } // namespace
 
-TEST_F(EncodingFixture, StoredValueAbsentOrGarbageIsCodePage949)
+TEST_F(EncodingFixture, StoredValueAbsentIsAutomaticAndAStoredChoiceStays)
 {
     TempDir::write(logPath, kUtf8Korean);
     struct SCase {
@@ -91,37 +94,81 @@ TEST_F(EncodingFixture, StoredValueAbsentOrGarbageIsCodePage949)
         ESourceEncoding choice;
     };
     const SCase cases[] = {
-        {nullptr, ESourceEncoding::Cp949},  {"", ESourceEncoding::Cp949},
-        {"EUC-KR", ESourceEncoding::Cp949}, {"utf-8", ESourceEncoding::Utf8},
-        {"자동", ESourceEncoding::Auto},    {"auto", ESourceEncoding::Auto},
+        {nullptr, ESourceEncoding::Auto},   {"", ESourceEncoding::Auto},
+        {"EUC-KR", ESourceEncoding::Cp949}, {"CP949", ESourceEncoding::Cp949},
+        {"utf-8", ESourceEncoding::Utf8},   {"자동", ESourceEncoding::Auto},
+        {"auto", ESourceEncoding::Auto},
     };
     for (const SCase& c : cases) {
         Open(c.stored);
         EXPECT_EQ(view->GetEncoding(), c.choice) << (c.stored ? c.stored : "(absent)");
+        // A UTF-8 Korean log reads right unless code page 949 was chosen.
+        EXPECT_EQ(Shown() == kUtf8Korean, c.choice != ESourceEncoding::Cp949)
+            << (c.stored ? c.stored : "(absent)");
+        Close();
+    }
+    // A code page 949 log out of the box is still read as one.
+    TempDir::write(logPath, Cp949(kUtf8Korean));
+    Open(nullptr);
+    EXPECT_EQ(Shown(), kUtf8Korean);
+    EXPECT_EQ(view->GetEncodingText(), QStringLiteral("자동 (CP949)"));
+}
+
+TEST_F(EncodingFixture, AutomaticDecidesOnceBytesTellAndTheTooltipSaysWhat)
+{
+    for (const char* pszOpened : {"", "boot ok\n"}) {
+        SCOPED_TRACE(pszOpened);
+        TempDir::write(logPath, pszOpened);
+        Open("AUTO");
+        CMessageEvent query(WM_GETTABTIP);
+        QCoreApplication::sendEvent(view, &query);
+        EXPECT_EQ(query.m_lResult, 1);
+        EXPECT_EQ(query.m_strResult, QStringLiteral("자동 — ") + view->GetWatchNote()) << "nothing told yet";
+
+        // UTF-8 written later is read as UTF-8, without a reload.
+        TempDir::append(logPath, "오류 발생\n");
+        view->PollTail();
+        EXPECT_EQ(view->GetEffectiveEncoding(), ESourceEncoding::Utf8);
+        EXPECT_EQ(Shown(), std::string(pszOpened) + "오류 발생\n");
+        EXPECT_EQ(view->GetEncodingText(), QStringLiteral("자동 (UTF-8)"));
         Close();
     }
 }
 
-TEST_F(EncodingFixture, AutomaticDecidesOnFullLoadsOnlyAndTheTooltipSaysWhat)
+TEST_F(EncodingFixture, TheDisplaysContextMenuSetsThisWindowsEncoding)
 {
-    TempDir::write(logPath, "boot ok\n");
-    Open("AUTO");
-    EXPECT_EQ(view->GetEffectiveEncoding(), ESourceEncoding::Cp949);
-    CMessageEvent query(WM_GETTABTIP);
-    QCoreApplication::sendEvent(view, &query);
-    EXPECT_EQ(query.m_lResult, 1);
-    EXPECT_EQ(query.m_strResult, QStringLiteral("자동 (CP949) — ") + view->GetWatchNote());
-
-    // UTF-8 appended later keeps the choice made at the load...
-    TempDir::append(logPath, "오류\n");
-    view->PollTail();
-    EXPECT_EQ(view->GetEffectiveEncoding(), ESourceEncoding::Cp949);
-    EXPECT_EQ(Shown().find("오류"), std::string::npos);
-    // ...until the next full load looks again.
-    Reload();
-    EXPECT_EQ(view->GetEffectiveEncoding(), ESourceEncoding::Utf8);
-    EXPECT_EQ(Shown(), "boot ok\n오류\n");
+    TempDir::write(logPath, kUtf8Korean);
+    Open("CP949");
+    EXPECT_NE(Shown(), kUtf8Korean);
+    auto* pMenuPart = view->GetLogCtrl().findChild<CViewContextMenu*>();
+    ASSERT_NE(pMenuPart, nullptr);
+    const auto choose = [&](const QString& strItem) {
+        std::unique_ptr<QMenu> pMenu(pMenuPart->Build());
+        auto* pEncoding = pMenu->findChild<QMenu*>(QStringLiteral("encodingMenu"));
+        ASSERT_NE(pEncoding, nullptr);
+        QStringList checked;
+        QAction* pWanted = nullptr;
+        for (QAction* pAction : pEncoding->actions()) {
+            if (pAction->isChecked())
+                checked << pAction->text();
+            if (pAction->text() == strItem)
+                pWanted = pAction;
+        }
+        EXPECT_EQ(checked, QStringList{view->GetEncodingText().section(QLatin1Char(' '), 0, 0)});
+        ASSERT_NE(pWanted, nullptr) << strItem.toStdString();
+        pWanted->trigger();
+    };
+    choose(QStringLiteral("UTF-8"));
+    EXPECT_EQ(view->GetEncoding(), ESourceEncoding::Utf8);
+    EXPECT_EQ(Shown(), kUtf8Korean) << "loaded again in the new encoding";
+    choose(QStringLiteral("자동"));
     EXPECT_EQ(view->GetEncodingText(), QStringLiteral("자동 (UTF-8)"));
+    EXPECT_EQ(Shown(), kUtf8Korean);
+    // The window's choice, not the default for new windows.
+    EXPECT_EQ(profile->GetProfileString(QStringLiteral("SETUP"), QStringLiteral("ENCODING")),
+              QStringLiteral("CP949"));
+    choose(QStringLiteral("CP949"));
+    EXPECT_NE(Shown(), kUtf8Korean);
 }
 
 TEST_F(EncodingFixture, AutomaticAcceptsACharacterCutAtTheStartOfTheTail)
@@ -176,9 +223,9 @@ TEST_F(EncodingFixture, TypedFilterTextMatchesInTheEncodingOfEachView)
 TEST_F(EncodingFixture, SettingsCommandStoresTheEncodingAndReadsTheFileAgain)
 {
     TempDir::write(logPath, kUtf8Korean);
-    Open(nullptr);
+    Open("CP949");
     EXPECT_EQ(Shown().find("오류"), std::string::npos);
-    // The dialog shows the view's choice and returns another.
+    // The dialog shows the stored default and returns another.
     const auto choose = [&](ESourceEncoding eNew, ESourceEncoding& eSeen, int nResult) {
         view->SetSetupDialogRunner([&eSeen, eNew, nResult](CDlgSetup& dlg) {
             SSetup setup = dlg.GetSetup();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,27 +72,79 @@ TEST(FileEncoding, FilterTextIsEncodedForTheFile)
     EXPECT_EQ(encoding.FilterBytes("오류 발생"), "\xBF\xC0\xB7\xF9 \xB9\xDF\xBB\xFD");
 }
 
-TEST(FileEncoding, AutomaticDecidesAtFullLoadsOnly)
+// What the automatic choice shows for bytes seen and decoded in the pieces
+// given, after a full load of nothing.
+std::string ShownUnderAuto(CFileEncoding& encoding, const std::vector<std::string>& pieces)
+{
+    encoding.SetChoice(ESourceEncoding::Auto);
+    encoding.StartFullLoad("", false);
+    std::string shown;
+    for (const std::string& piece : pieces) {
+        encoding.See(piece.data(), piece.size());
+        encoding.Decode(piece.data(), piece.size(), shown);
+    }
+    return shown;
+}
+
+TEST(FileEncoding, AutomaticDecidesWhenTheFirstNonAsciiLineIsComplete)
 {
     CFileEncoding encoding;
-    encoding.SetChoice(ESourceEncoding::Auto);
-    EXPECT_EQ(encoding.GetEffective(), ESourceEncoding::Cp949);
+    // ASCII tells nothing: shown as it is, undecided.
+    EXPECT_EQ(ShownUnderAuto(encoding, {"boot ok\n", "ready "}), "boot ok\nready ");
+    EXPECT_FALSE(encoding.IsDecided());
+    EXPECT_EQ(encoding.Describe(), "자동");
+    // The first Korean line waits for its end, then shows in the encoding
+    // its bytes tell.
+    std::string shown = ShownUnderAuto(encoding, {"boot\n", "시작 ", "정상"});
+    EXPECT_EQ(shown, "boot\n");
+    EXPECT_FALSE(encoding.IsDecided());
+    const std::string rest = "\n오류\n";
+    encoding.See(rest.data(), rest.size());
+    encoding.Decode(rest.data(), rest.size(), shown);
+    EXPECT_EQ(shown, "boot\n시작 정상\n오류\n");
+    EXPECT_EQ(encoding.Describe(), "자동 (UTF-8)");
+    // Code page 949 Korean is not UTF-8.
+    EXPECT_EQ(ShownUnderAuto(encoding, {"boot\n" + Cp949("시작 정상\n")}), "boot\n시작 정상\n");
     EXPECT_EQ(encoding.Describe(), "자동 (CP949)");
-    // Reads between full loads keep the decision...
-    EXPECT_EQ(Decode(encoding, "오류\n"), CCp949Decoder().DecodeAll("오류\n"));
-    // ...the next full load looks at its bytes.
+    // A long line without an end decides on its first kDecideBytes.
+    const std::string longLine = "가" + std::string(3 * CFileEncoding::kDecideBytes, 'a');
+    EXPECT_EQ(ShownUnderAuto(encoding, {"x" + Cp949(longLine)}), "x" + longLine);
+    EXPECT_TRUE(encoding.IsDecided());
+    // A full load with Korean in it decides at once; one with ASCII alone
+    // leaves the decision to the stream.
     encoding.StartFullLoad("boot\n오류\n", false);
     EXPECT_EQ(encoding.GetEffective(), ESourceEncoding::Utf8);
-    EXPECT_EQ(encoding.Describe(), "자동 (UTF-8)");
-    EXPECT_EQ(Decode(encoding, "오류\n"), "오류\n");
-    encoding.StartFullLoad(Cp949("오류\n"), false);
-    EXPECT_EQ(encoding.GetEffective(), ESourceEncoding::Cp949);
+    encoding.StartFullLoad("boot\n", false);
+    EXPECT_FALSE(encoding.IsDecided());
 
     // A fixed choice applies at once.
     encoding.SetChoice(ESourceEncoding::Utf8);
     EXPECT_EQ(encoding.GetChoice(), ESourceEncoding::Utf8);
     EXPECT_EQ(encoding.Describe(), "UTF-8");
     EXPECT_EQ(Decode(encoding, "끝"), "끝");
+}
+
+TEST(FileEncoding, TheAutomaticChoiceIsTheSameWhereverTheStreamIsCut)
+{
+    const std::string mark = CFileEncoding::kZeroMark;
+    const std::string utf8 = std::string("ok\0\n", 4) + "로그 시작\r\n끝\n";
+    const std::string cp949 = "ok\n" + Cp949("로그 시작\n끝\n");
+    for (const std::string* stream : {&utf8, &cp949}) {
+        CFileEncoding whole;
+        const std::string expected = ShownUnderAuto(whole, {*stream});
+        EXPECT_NE(expected.find("로그 시작"), std::string::npos) << expected;
+        for (size_t a = 0; a <= stream->size(); ++a) {
+            for (size_t b = a; b <= stream->size(); ++b) {
+                CFileEncoding cut;
+                EXPECT_EQ(
+                    ShownUnderAuto(cut, {stream->substr(0, a), stream->substr(a, b - a), stream->substr(b)}),
+                    expected)
+                    << a << " " << b;
+            }
+        }
+    }
+    CFileEncoding zero;
+    EXPECT_EQ(ShownUnderAuto(zero, {utf8}).substr(0, 6), "ok" + mark + "\n");
 }
 
 TEST(FileEncoding, ACharacterHeldForOneDecoderIsDroppedWhenTheEncodingChanges)

@@ -16,9 +16,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
+#include <QTime>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "res/resource.h"
@@ -612,4 +614,83 @@ TEST_F(ViewFixture, WhereNoNotificationComesTheTimerPollCatchesTheWrite)
         EXPECT_TRUE(WaitShown("one\ntwo\n", c.nTimerPeriod + 10000));
         harness.Close();
     }
+}
+
+TEST_F(ViewFixture, AWindowWhoseEveryLineTheFilterHidesSaysSo)
+{
+    host.m_bFilter = true;
+    host.m_strFilter = "ERR";
+    std::string lines;
+    for (int i = 0; i < 2000; ++i)
+        lines += "ok " + std::to_string(i) + "\n";
+    TempDir::write(logPath, lines);
+    Open();
+    EXPECT_EQ(Shown(), "");
+    const QString note = QStringLiteral("필터: 표시할 줄 없음 — 숨긴 줄 2,000");
+    EXPECT_EQ(view->GetFilterNote(), note);
+    auto* label = view->findChild<QLabel*>(QStringLiteral("filterNote"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->accessibleName(), note) << "read out by a screen reader";
+    EXPECT_TRUE(view->rect().contains(label->geometry()));
+
+    // Kept current as lines arrive...
+    TempDir::append(logPath, "ok\nok\n");
+    view->PollTail();
+    EXPECT_EQ(view->GetFilterNote(), QStringLiteral("필터: 표시할 줄 없음 — 숨긴 줄 2,002"));
+    EXPECT_EQ(label->accessibleName(), view->GetFilterNote());
+    // ...gone with the first line shown.
+    TempDir::append(logPath, "ERR 1\n");
+    view->PollTail();
+    EXPECT_EQ(Shown(), "ERR 1\n");
+    EXPECT_EQ(view->GetFilterNote(), QString());
+    EXPECT_FALSE(label->isVisible());
+
+    // The filter switched off: the lines are there, nothing to say.
+    host.m_strFilter = "nowhere";
+    CMessageEvent reload(WM_RELOAD_TAIL);
+    QCoreApplication::sendEvent(view, &reload);
+    EXPECT_EQ(view->GetFilterNote(), QStringLiteral("필터: 표시할 줄 없음 — 숨긴 줄 2,003"));
+    host.m_bFilter = false;
+    QCoreApplication::sendEvent(view, &reload);
+    EXPECT_EQ(view->GetFilterNote(), QString());
+    EXPECT_EQ(CPelmoraView::FilterNoteText(1234567),
+              QStringLiteral("필터: 표시할 줄 없음 — 숨긴 줄 1,234,567"));
+}
+
+TEST_F(ViewFixture, WhatHappenedToTheFileIsSaidWithItsTimeAndKeptInTheTabsTooltip)
+{
+    const auto tabTip = [this] {
+        CMessageEvent query(WM_GETTABTIP);
+        QCoreApplication::sendEvent(view, &query);
+        return query.m_strResult;
+    };
+    // "12:03:04 text": the time the view saw it, then the words.
+    const auto expectNote = [&](const char* pszText) {
+        const QString note = view->GetFileNote();
+        const QTime at = QTime::fromString(note.left(8), QStringLiteral("HH:mm:ss"));
+        EXPECT_TRUE(at.isValid()) << note.toStdString();
+        EXPECT_LE(std::abs(at.secsTo(QTime::currentTime())), 5) << note.toStdString();
+        EXPECT_EQ(note.mid(8), QStringLiteral(" ") + QString::fromUtf8(pszText));
+        ASSERT_FALSE(host.m_messages.empty());
+        EXPECT_EQ(host.m_messages.back(), note.toStdString()) << "the message pane says it";
+        EXPECT_TRUE(tabTip().endsWith(QStringLiteral(" — ") + note)) << tabTip().toStdString();
+    };
+
+    Open();
+    EXPECT_EQ(Shown(), "");
+    expectNote("파일이 없습니다 — 생기면 따라갑니다");
+    TempDir::write(logPath, "first\nsecond\n");
+    view->LoadTail();
+    expectNote("파일이 생겨 다시 따라감");
+    TempDir::write(logPath, "x\n");
+    view->PollTail();
+    expectNote("파일이 잘려 처음부터 다시 읽음");
+    EXPECT_EQ(Shown(), "x\n");
+    std::remove(logPath.c_str());
+    view->PollTail();
+    expectNote("파일이 지워짐 — 생기면 따라갑니다");
+    // The tooltip keeps it while other messages come and go.
+    host.m_messages.push_back("something else");
+    EXPECT_TRUE(tabTip().endsWith(view->GetFileNote()));
 }

@@ -76,9 +76,22 @@ bool IsUtf8(const std::string& s)
     return true;
 }
 
+// Text as the display shows it: each zero byte as the mark.
+std::string MarkZeros(const std::string& text)
+{
+    std::string out;
+    for (char ch : text) {
+        if (ch == '\0')
+            out += CFileEncoding::kZeroMark;
+        else
+            out += ch;
+    }
+    return out;
+}
+
 // What the display must hold, from the reader's rules: a full load shows
-// the last BUFFERSIZE bytes, an append adds the new bytes; each chunk is
-// shown up to its first zero byte, and a double-byte character cut at a
+// the last BUFFERSIZE bytes, an append adds the new bytes; a zero byte shows
+// as its mark and hides nothing, and a double-byte character cut at a
 // chunk's end is joined with the next chunk.
 class CExpectedDisplay {
   public:
@@ -94,8 +107,9 @@ class CExpectedDisplay {
   private:
     void Add(const std::string& chunk)
     {
-        const size_t shown = chunk.find('\0');
-        m_decoder.Decode(chunk.data(), shown == std::string::npos ? chunk.size() : shown, m_text);
+        std::string decoded;
+        m_decoder.Decode(chunk.data(), chunk.size(), decoded);
+        m_text += MarkZeros(decoded);
     }
     CCp949Decoder m_decoder;
     std::string m_text;
@@ -230,7 +244,7 @@ TEST_F(ReliabilityTest, BadBytesAreShownAsTheReaderRulesSayAndNeverGarbleLaterTe
          "BUFFERSIZE=1000000\n",
          RandomBytes(1000000, 3, true),
          {RandomBytes(200000, 4, true), "\nplain text after binary\n"}},
-        {"zero bytes end what is shown of each chunk",
+        {"zero bytes show as marks and hide nothing",
          "",
          std::string("abc\0def\n", 8),
          {std::string("ghi\n\0\0jkl\n", 10), "mno\n", std::string(5000, '\0'), "pqr\n"}},
@@ -246,7 +260,7 @@ TEST_F(ReliabilityTest, BadBytesAreShownAsTheReaderRulesSayAndNeverGarbleLaterTe
     };
     for (const BadBytesCase& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteProfile("INTERVAL=500\n" + c.setup);
+        WriteProfile("INTERVAL=500\nENCODING=CP949\n" + c.setup);
         profile.reset();
         TempDir::write(logPath, c.initial);
         Open();
@@ -356,8 +370,8 @@ TEST_F(ReliabilityTest, PathsThatAreNoPlainFileNeverBlockTheWindow)
         // Files under /proc say their size is 0 but have content: each tick
         // finds the file "shorter" than what was read and loads it again.
         {"/proc/version", version, false},
-        // Its arguments are separated by zero bytes: only the first shows.
-        {"/proc/self/cmdline", cmdline.substr(0, cmdline.find('\0')), false},
+        // Its arguments are separated by zero bytes, each shown as a mark.
+        {"/proc/self/cmdline", MarkZeros(cmdline), false},
         // Opens, but every read fails.
         {"/proc/self/mem", "", true},
     };

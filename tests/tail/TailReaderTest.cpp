@@ -336,19 +336,64 @@ TEST_F(TailReaderTest, PathMissingAtStartIsPickedUpWhenCreated)
     EXPECT_EQ(m_reader.GetReadPos(), 6);
 }
 
-TEST_F(TailReaderTest, ZeroByteEndsWhatIsShownOfItsChunk)
+TEST_F(TailReaderTest, AZeroByteShowsAsAMarkAndHidesNothingAfterIt)
 {
-    TempDir::write(m_path, std::string("abc\0hidden\n", 11));
+    const std::string mark = CFileEncoding::kZeroMark;
+    TempDir::write(m_path, std::string("one\ntwo \0 after nul\nthree\n", 26));
     m_reader.LoadTail();
-    EXPECT_EQ(m_display.m_text, "abc");
-    EXPECT_EQ(m_reader.GetReadPos(), 11);
+    EXPECT_EQ(m_display.m_text, "one\ntwo " + mark + " after nul\nthree\n");
+    EXPECT_EQ(m_reader.GetReadPos(), 26);
 
-    TempDir::append(m_path, std::string("x\0y\n", 4));
+    // In an append too, and the next line stays a line of its own.
+    TempDir::append(m_path, std::string("x\0\0y\n", 5));
     Tick();
-    TempDir::append(m_path, "z\n");
+    TempDir::append(m_path, "four\n");
     Tick();
-    EXPECT_EQ(m_display.m_appended, (std::vector<std::string>{"x", "z\n"}));
-    EXPECT_EQ(m_reader.GetReadPos(), 17);
+    EXPECT_EQ(m_display.m_appended, (std::vector<std::string>{"x" + mark + mark + "y\n", "four\n"}));
+
+    // The filter judges the line whole, the part after the zero included.
+    m_host.m_bFilter = true;
+    m_host.m_strFilter = "after";
+    m_reader.LoadTail();
+    EXPECT_EQ(m_display.m_text, "two " + mark + " after nul\n");
+}
+
+TEST_F(TailReaderTest, TheLinesTheFilterHidesAreCountedUntilOneShows)
+{
+    m_host.m_bFilter = true;
+    m_host.m_strFilter = "ERR";
+    std::string lines;
+    for (int i = 0; i < 2000; ++i)
+        lines += "ok " + std::to_string(i) + "\n";
+    TempDir::write(m_path, lines + "half");
+    m_reader.LoadTail();
+    EXPECT_EQ(m_display.m_text, "");
+    EXPECT_EQ(m_reader.GetHiddenLines(), 2000) << "the held half line is not judged yet";
+    EXPECT_TRUE(m_reader.IsFilterHidingAll());
+
+    TempDir::append(m_path, " done\nok\n");
+    Tick();
+    EXPECT_EQ(m_reader.GetHiddenLines(), 2002);
+    EXPECT_TRUE(m_reader.IsFilterHidingAll());
+
+    TempDir::append(m_path, "ERR at last\nok\n");
+    Tick();
+    EXPECT_EQ(m_display.m_text, "ERR at last\n");
+    EXPECT_FALSE(m_reader.IsFilterHidingAll());
+
+    // A full load counts anew; with the filter off nothing is hidden.
+    m_host.m_strFilter = "nowhere";
+    m_reader.LoadTail();
+    EXPECT_TRUE(m_reader.IsFilterHidingAll());
+    m_host.m_bFilter = false;
+    EXPECT_FALSE(m_reader.IsFilterHidingAll());
+    m_reader.LoadTail();
+    EXPECT_EQ(m_reader.GetHiddenLines(), 0);
+    // An empty file hides nothing: it is empty, not filtered away.
+    m_host.m_bFilter = true;
+    TempDir::write(m_path, "");
+    Tick();
+    EXPECT_FALSE(m_reader.IsFilterHidingAll());
 }
 
 TEST_F(TailReaderTest, NonEmptySelectionSurvivesAnAppend)
@@ -526,7 +571,10 @@ TEST_F(TailReaderTest, SizesPastFourGibibytesStayExact)
     m_reader.LoadTail();
     EXPECT_EQ(m_reader.GetReadPos(), size);
     EXPECT_EQ(LastSizeText(), "4294979641 bytes");
-    EXPECT_EQ(m_display.m_text, "") << "the sparse zeros end what is shown";
+    std::string marks;
+    for (int i = 0; i < 995; ++i)
+        marks += CFileEncoding::kZeroMark;
+    EXPECT_EQ(m_display.m_text, marks + "tail\n") << "the sparse zeros show as marks";
 
     TempDir::append(m_path, "more\n");
     Tick();
@@ -609,6 +657,60 @@ void RewriteInPlace(const std::string& path, const std::string& bytes)
 size_t Count(const std::vector<std::string>& calls, const std::string& name)
 {
     return static_cast<size_t>(std::count(calls.begin(), calls.end(), name));
+}
+
+// What happened to the file is told once, as it is seen; ordinary appends,
+// touches and retries while it is gone tell nothing.
+TEST_F(TailReaderTest, EachChangeOfTheFileIsToldOnce)
+{
+    using E = CTailReader::EFileEvent;
+    std::vector<E> told;
+    m_reader.SetFileEvent([&told](E eEvent) { told.push_back(eEvent); });
+    const auto expectTold = [&told](std::vector<E> expected, const char* what) {
+        EXPECT_EQ(told, expected) << what;
+        told.clear();
+    };
+
+    m_reader.LoadTail();
+    Tick();
+    expectTold({E::MissingAtOpen}, "missing when opened, told once");
+    TempDir::write(m_path, "first line\n");
+    Tick();
+    expectTold({E::Returned}, "created");
+    TempDir::append(m_path, "second line\n");
+    Tick();
+    AgeFile(m_path);
+    Tick();
+    expectTold({}, "an append and a touch");
+
+    TempDir::write(m_path, "cut\n"); // same file, shorter
+    Tick();
+    expectTold({E::Truncated}, "truncated");
+    EXPECT_EQ(m_display.m_text, "cut\n");
+
+    RewriteInPlace(m_path, "CUT\nand longer than before\n");
+    Tick();
+    expectTold({E::Rewritten}, "rewritten in place");
+
+    const std::string rotated = m_dir.file("app.log.1");
+    ASSERT_EQ(std::rename(m_path.c_str(), rotated.c_str()), 0);
+    TempDir::write(m_path, "new file\n");
+    Tick();
+    expectTold({E::Replaced}, "replaced");
+
+    ASSERT_EQ(std::remove(m_path.c_str()), 0);
+    Tick();
+    Tick();
+    expectTold({E::Deleted}, "deleted, then retried");
+    TempDir::write(m_path, "back\n");
+    Tick();
+    expectTold({E::Returned}, "back");
+    EXPECT_EQ(m_display.m_text, "back\n");
+
+    for (E e : {E::Truncated, E::Replaced, E::Rewritten, E::Deleted, E::Returned, E::MissingAtOpen})
+        EXPECT_NE(std::string(CTailReader::FileEventText(e)), "");
+    EXPECT_STREQ(CTailReader::FileEventText(E::Truncated), "파일이 잘려 처음부터 다시 읽음");
+    EXPECT_STREQ(CTailReader::FileEventText(E::MissingAtOpen), "파일이 없습니다 — 생기면 따라갑니다");
 }
 
 TEST_F(TailReaderTest, FilterJudgesWholeLinesWhereverTheTicksCut)
@@ -725,28 +827,54 @@ TEST_F(TailReaderTest, ALineLongerThanTheReadLengthIsJudgedAsItIs)
 // slices, equals what the whole stream gives at once (through the filter, up
 // to its last complete line, when it is on): random streams written in
 // random pieces, read with random read lengths, slices cut by a clock that
-// moves by random steps.
+// moves by random steps. The streams hold zero bytes, and Korean text in
+// code page 949 or UTF-8, read as chosen or as the automatic choice decides
+// on the way.
 TEST_F(SlicedReaderTest, AnySplitIntoPollsAndSlicesShowsWhatTheWholeStreamShows)
 {
     std::mt19937 rng(1217);
-    const char* const pieces[] = {"ERR", "ER", "R", "a", "b ", "\n", "\n", "\r\n", "\xB0\xA1", "\xB0", "x"};
-    // Typed texts: 가 is B0 A1 in the file's code page 949.
+    const std::vector<std::string> ascii = {
+        "ERR", "ER", "R", "a", "b ", "\n", "\n", "\r\n", std::string(1, '\0')};
+    // Korean in each encoding (a lone B0 is a cut 가); the writes cut
+    // characters anywhere.
+    const std::vector<std::string> cp949 = {"\xB0\xA1", "\xB0", "x"};
+    const std::vector<std::string> utf8 = {"가", "한글", "\xC3\xA9"};
+    // Typed texts: 가 is B0 A1 in code page 949, EA B0 80 in UTF-8.
     const char* const texts[] = {"ERR", "R", "b 가", "a가", "가x"};
+    struct SKind {
+        ESourceEncoding eChoice;
+        const std::vector<std::string>* pKorean;
+        ESourceEncoding eBytes; // what the Korean pieces are
+    };
+    const SKind kinds[] = {
+        {ESourceEncoding::Cp949, &cp949, ESourceEncoding::Cp949},
+        {ESourceEncoding::Auto, &cp949, ESourceEncoding::Cp949},
+        {ESourceEncoding::Auto, &utf8, ESourceEncoding::Utf8},
+        {ESourceEncoding::Utf8, &utf8, ESourceEncoding::Utf8},
+    };
     m_reader.SetClock([this, &rng] { return m_nNowMs += static_cast<int64_t>(rng() % 12); });
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 400; ++round) {
         SCOPED_TRACE(round);
+        const SKind& kind = kinds[round % std::size(kinds)];
+        m_reader.GetEncoding().SetChoice(kind.eChoice);
         const int length = 48 + static_cast<int>(rng() % 200);
         m_reader.AllocateBuffers(length);
-        m_host.m_bFilter = round % 4 != 3;
+        m_host.m_bFilter = round % 5 != 3;
         m_host.m_strFilter = texts[rng() % std::size(texts)];
         m_host.m_nContext = static_cast<int>(rng() % 4);
         // Lines stay shorter than the read length, so every one is held
-        // until it is whole.
+        // until it is whole. Some streams are ASCII until late, some all
+        // the way.
+        const size_t nKoreanFrom = rng() % 5000;
         std::string stream;
         while (stream.size() < 4000) {
             std::string line;
-            while (line.size() < 40 && rng() % 8 != 0)
-                line += pieces[rng() % (std::size(pieces) - 3)];
+            while (line.size() < 40 && rng() % 8 != 0) {
+                if (stream.size() >= nKoreanFrom && rng() % 5 == 0)
+                    line += (*kind.pKorean)[rng() % kind.pKorean->size()];
+                else
+                    line += ascii[rng() % ascii.size()];
+            }
             stream += line + (rng() % 4 == 0 ? "\r\n" : "\n");
         }
         stream.resize(stream.size() - rng() % 30);
@@ -764,17 +892,26 @@ TEST_F(SlicedReaderTest, AnySplitIntoPollsAndSlicesShowsWhatTheWholeStreamShows)
         }
         while (m_reader.GetReadPos() < static_cast<int64_t>(stream.size()))
             Tick();
+
+        // The whole stream at once, seen and then decoded in one piece.
+        CFileEncoding whole;
+        whole.SetChoice(kind.eChoice);
+        whole.StartFullLoad("", false);
+        whole.See(stream.data(), stream.size());
+        if (kind.eChoice == ESourceEncoding::Auto && whole.IsDecided()) {
+            ASSERT_EQ(whole.GetEffective(), kind.eBytes);
+        }
+        ASSERT_EQ(m_reader.GetEncoding().IsDecided(), whole.IsDecided());
         std::string expected;
         if (m_host.m_bFilter) {
-            const size_t whole = stream.rfind('\n') + 1;
+            const size_t whole_lines = stream.rfind('\n') + 1;
             const std::string filtered = CFilterReference::Filter(
-                stream.substr(0, whole), CCp949Decoder::EncodeWith(m_host.m_strFilter, '\xFF'),
-                m_host.m_nContext);
-            expected = CCp949Decoder().DecodeAll(filtered);
-            ASSERT_EQ(m_reader.GetHeldLine(), stream.substr(whole));
+                stream.substr(0, whole_lines), whole.FilterBytes(m_host.m_strFilter), m_host.m_nContext);
+            whole.Decode(filtered.data(), filtered.size(), expected);
+            ASSERT_EQ(m_reader.GetHeldLine(), stream.substr(whole_lines));
         } else {
             // A character cut at the end waits for its rest, as it would.
-            CCp949Decoder().Decode(stream.data(), stream.size(), expected);
+            whole.Decode(stream.data(), stream.size(), expected);
         }
         ASSERT_EQ(m_display.m_text, expected);
         ASSERT_EQ(Count(m_display.m_calls, "SetText"), 1u) << "no reload while following";
