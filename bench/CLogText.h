@@ -35,11 +35,12 @@ class CLogText {
         text.reserve(nBytes + 200);
         char line[200];
         for (size_t i = nFirstLine; text.size() < nBytes; ++i) {
-            const int n = std::snprintf(line, sizeof line,
-                                        "2024-05-01 12:%02zu:%02zu.%03zu [%s] worker-%02zu id=%07zu %s \"GET "
-                                        "/api/%zu\" took %zu ms status=200\n",
-                                        i / 60 % 60, i % 60, i % 1000, i % nErrorEvery == 0 ? "ERROR" : "INFO ",
-                                        i % 16, i, words[i % 5].c_str(), i % 977, i * 7 % 1000);
+            const int n =
+                std::snprintf(line, sizeof line,
+                              "2024-05-01 12:%02zu:%02zu.%03zu [%s] worker-%02zu id=%07zu %s \"GET "
+                              "/api/%zu\" took %zu ms status=200\n",
+                              i / 60 % 60, i % 60, i % 1000, i % nErrorEvery == 0 ? "ERROR" : "INFO ", i % 16,
+                              i, words[i % 5].c_str(), i % 977, i * 7 % 1000);
             text.append(line, static_cast<size_t>(n));
         }
         return text;

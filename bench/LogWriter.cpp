@@ -202,7 +202,8 @@ int Lines(int count, double apart, const char* path)
         if (!WriteAll(fd, line.data(), line.size()))
             return 1;
         tNext = tWrite + step;
-        const int nWaitMs = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(step).count());
+        const int nWaitMs =
+            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(step).count());
         if (watch.Wait(nWaitMs, tRead))
             waits.push_back(std::chrono::duration<double, std::milli>(tRead - tWrite).count());
         else

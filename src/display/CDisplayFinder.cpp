@@ -50,7 +50,8 @@ bool CDisplayFinder::Find(const char* pszText, bool bForward)
     // character. Backwards, a search of a moment, the component finds.
     const CFindPattern pattern(pszText, (m_nSearchFlags & Sci::SCFIND_MATCHCASE) != 0, ESourceEncoding::Utf8);
     const auto forward = [&](long nFrom, long nTo) {
-        const auto* text = static_cast<const char*>(m_ctrl.SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
+        const auto* text =
+            static_cast<const char*>(m_ctrl.SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
         size_t nMatch = 0;
         const char* hit = pattern.Find(text + nFrom, text + nTo, text + nTo, nMatch);
         if (hit == nullptr)
@@ -72,8 +73,9 @@ bool CDisplayFinder::Find(const char* pszText, bool bForward)
     // Backwards from the start of the selection: after a hit the caret
     // stands behind it, and the hit itself is not found again.
     const CFindWrap::SFound found =
-        bForward ? CFindWrap::Find(m_ctrl.SendScintilla(Sci::SCI_GETCURRENTPOS), nLength, forward)
-                 : CFindWrap::FindBackward(m_ctrl.SendScintilla(Sci::SCI_GETSELECTIONSTART), nLength, backward);
+        bForward
+            ? CFindWrap::Find(m_ctrl.SendScintilla(Sci::SCI_GETCURRENTPOS), nLength, forward)
+            : CFindWrap::FindBackward(m_ctrl.SendScintilla(Sci::SCI_GETSELECTIONSTART), nLength, backward);
     if (found.nPos < 0) {
         // The old selection is no hit of this search: only the caret stays.
         m_ctrl.SendScintilla(Sci::SCI_SETEMPTYSELECTION,

@@ -154,8 +154,11 @@ TEST_F(AppFixture, AStoppedWindowIsSaidOnItsTabAndInTheStatusBar)
     m_makeView = [](ITailHost* host, CProfileStore* profile) -> CView* {
         return new CPelmoraView(host, profile);
     };
+    // Files that are there: a missing one says so in the pane itself.
     const QString a = File("a.log");
     const QString b = File("b.log");
+    TempDir::write(a.toStdString(), "a line\n");
+    TempDir::write(b.toStdString(), "b line\n");
     Start({a, b});
     CMainFrame& frame = *Frame();
     EXPECT_NE(MessagePane(frame), QString::fromUtf8(CMainFrame::kStoppedNote));
