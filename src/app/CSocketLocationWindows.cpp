@@ -1,4 +1,5 @@
 #include "app/CSocketLocation.h"
+#include "tail/WindowsPath.h"
 
 #include <memory>
 #include <vector>
@@ -35,14 +36,6 @@ std::vector<BYTE> CurrentUser()
     return UserOfProcess(::GetCurrentProcess());
 }
 
-std::wstring Wide(const std::string& utf8)
-{
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
-    return wide;
-}
-
 } // namespace
 
 bool CSocketLocation::IsPrivateDirectory(const std::string& dir, unsigned uid)
@@ -53,7 +46,7 @@ bool CSocketLocation::IsPrivateDirectory(const std::string& dir, unsigned uid)
     (void)uid;
     if (dir.empty())
         return false;
-    const std::wstring wide = Wide(dir);
+    const std::wstring wide = WindowsPath::Wide(dir);
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)

@@ -1,6 +1,7 @@
 #include "app/CStdinSpool.h"
 
 #include "app/CSocketLocation.h"
+#include "tail/WindowsPath.h"
 
 #include <cstdlib>
 #include <memory>
@@ -14,23 +15,8 @@
 
 namespace {
 
-std::wstring Wide(const std::string& utf8)
-{
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
-    return wide;
-}
-
-std::string Utf8(const wchar_t* wide)
-{
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 1)
-        return std::string();
-    std::string utf8(static_cast<std::size_t>(n - 1), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), n, nullptr, nullptr);
-    return utf8;
-}
+using WindowsPath::Utf8;
+using WindowsPath::Wide;
 
 // The system's own words for an error, in the user's language.
 std::string SystemMessage(DWORD nError)
