@@ -138,13 +138,18 @@ bool CCtrlStatusBar::GetPaneRecord(int nIndex, PaneRecord& record) const
 
 bool CCtrlStatusBar::SetPaneRecord(int nIndex, const PaneRecord& record)
 {
-    const std::string strOld = m_model.GetPaneText(nIndex);
-    if (!m_model.SetPaneRecord(nIndex, record))
+    PaneRecord old;
+    if (!m_model.GetPaneRecord(nIndex, old) || !m_model.SetPaneRecord(nIndex, record))
         return false;
-    if (record.strText != strOld)
+    if (record.strText != old.strText)
         NotifyPaneText(record.nID);
     EnablePaneControl(nIndex, !(record.nStyle & SBPS_DISABLED));
-    repaint();
+    // A new width moves the panes after it; a new text or style is drawn in
+    // its own pane.
+    if (record.cxText != old.cxText)
+        update();
+    else if (record.strText != old.strText || record.nStyle != old.nStyle || record.nID != old.nID)
+        UpdatePane(nIndex);
     return true;
 }
 
@@ -164,8 +169,16 @@ void CCtrlStatusBar::GetPaneInfo(int nIndex, std::uint32_t& nID, std::uint32_t& 
 
 void CCtrlStatusBar::SetPaneInfo(int nIndex, std::uint32_t nID, std::uint32_t nStyle, int cxWidth)
 {
-    if (m_model.SetPaneInfo(nIndex, nID, nStyle, cxWidth))
-        update();
+    std::uint32_t nOldID = 0;
+    std::uint32_t nOldStyle = 0;
+    int cxOld = 0;
+    // The size pane is given its width again with every read: the same
+    // values draw nothing.
+    if (!m_model.GetPaneInfo(nIndex, nOldID, nOldStyle, cxOld) ||
+        (nOldID == nID && nOldStyle == nStyle && cxOld == cxWidth))
+        return;
+    m_model.SetPaneInfo(nIndex, nID, nStyle, cxWidth);
+    update();
 }
 
 std::uint32_t CCtrlStatusBar::GetPaneStyle(int nIndex) const
@@ -175,8 +188,9 @@ std::uint32_t CCtrlStatusBar::GetPaneStyle(int nIndex) const
 
 void CCtrlStatusBar::SetPaneStyle(int nIndex, std::uint32_t nStyle)
 {
-    if (m_model.SetPaneStyle(nIndex, nStyle))
-        update();
+    if (nIndex >= 0 && nIndex < m_model.GetCount() && m_model.GetPaneStyle(nIndex) != nStyle &&
+        m_model.SetPaneStyle(nIndex, nStyle))
+        UpdatePane(nIndex);
 }
 
 QString CCtrlStatusBar::GetPaneText(int nIndex) const
@@ -184,19 +198,30 @@ QString CCtrlStatusBar::GetPaneText(int nIndex) const
     return QString::fromStdString(m_model.GetPaneText(nIndex));
 }
 
-bool CCtrlStatusBar::SetPaneText(int nIndex, const QString& strText, bool bUpdate)
+bool CCtrlStatusBar::SetPaneText(int nIndex, const QString& strText)
 {
     const std::string strNew = strText.toStdString();
     const bool bChanged = strNew != m_model.GetPaneText(nIndex);
     if (!m_model.SetPaneText(nIndex, strNew))
         return false;
-    if (bChanged)
+    // Drawn with the window's next paint, never at once: a busy file's
+    // size changes with every read, and painting the bar there and then
+    // painted the whole window with it, the log display included.
+    if (bChanged) {
         NotifyPaneText(m_model.GetItemID(nIndex));
-    if (bUpdate)
-        repaint();
-    else
-        update();
+        UpdatePane(nIndex);
+    }
     return true;
+}
+
+void CCtrlStatusBar::UpdatePane(int nIndex)
+{
+    // The pane with its outline, which a new style may change.
+    const CPaneLayout::Client client = GetClient();
+    const std::vector<PaneRect> arrItems = m_model.ItemRects(client, m_metrics);
+    if (nIndex < 0 || nIndex >= static_cast<int>(arrItems.size()))
+        return;
+    update(ToQRect(CPaneLayout::FrameRect(m_model.GetPanes(), nIndex, arrItems[nIndex], client, m_metrics)));
 }
 
 int CCtrlStatusBar::CommandToIndex(std::uint32_t nID) const
@@ -229,7 +254,7 @@ void CCtrlStatusBar::SetMessageText(const QString& strText)
     QString strShown = strText;
     if (strShown.isEmpty())
         strShown = m_strIdle.isEmpty() ? QString::fromStdString(CIndicatorStrings::IdleMessage()) : m_strIdle;
-    SetPaneText(nIndex, strShown, false);
+    SetPaneText(nIndex, strShown);
 }
 
 void CCtrlStatusBar::SetIdleText(const QString& strText)

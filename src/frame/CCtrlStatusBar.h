@@ -53,7 +53,9 @@ class CCtrlStatusBar : public QStatusBar {
     std::uint32_t GetPaneStyle(int nIndex) const;
     void SetPaneStyle(int nIndex, std::uint32_t nStyle);
     QString GetPaneText(int nIndex) const;
-    bool SetPaneText(int nIndex, const QString& strText, bool bUpdate = true);
+    // A changed text is told to assistive technology at once and drawn with
+    // the bar's next paint; the same text again does neither.
+    bool SetPaneText(int nIndex, const QString& strText);
 
     int CommandToIndex(std::uint32_t nID) const;
     std::uint32_t GetItemID(int nIndex) const;
@@ -91,6 +93,8 @@ class CCtrlStatusBar : public QStatusBar {
   private:
     CPaneLayout::Client GetClient() const;
     void UpdateMetrics();
+    // Asks for the pane at nIndex to be drawn with the next paint.
+    void UpdatePane(int nIndex);
     // Tells assistive technology that the pane's text changed.
     void NotifyPaneText(std::uint32_t nID);
 

@@ -181,7 +181,7 @@ void CMainFrame::OnLockKeysChanged(const CIndicatorStrings::LockKeys& keys)
         const int nIndex = m_wndStatusBar.CommandToIndex(nID);
         if (nIndex >= 0)
             m_wndStatusBar.SetPaneText(
-                nIndex, QString::fromStdString(CIndicatorStrings::LockIndicatorText(nID, keys)), false);
+                nIndex, QString::fromStdString(CIndicatorStrings::LockIndicatorText(nID, keys)));
     }
 }
 
@@ -260,7 +260,7 @@ void CMainFrame::SetFileSizeText(std::string text)
         return;
     m_wndStatusBar.SetPaneInfo(nIndex, ID_INDICATOR_FILEINFO, 0, GetFileInfoWidth());
     m_wndStatusBar.EnablePaneControl(nIndex, true);
-    m_wndStatusBar.SetPaneText(nIndex, QString::fromStdString(text), true);
+    m_wndStatusBar.SetPaneText(nIndex, QString::fromStdString(text));
 }
 
 void CMainFrame::ShowStatusMessage(std::string text)

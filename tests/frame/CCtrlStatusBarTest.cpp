@@ -4,7 +4,9 @@
 #include "frame/CPaneSpinButton.h"
 #include "res/resource.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -338,6 +340,55 @@ TEST_F(CtrlStatusBarTest, PanesDrawTheirTextUnlessDisabled)
     EXPECT_EQ(paneImage(), empty);
     m_pBar->SetPaneStyle(nCaps, 0);
     EXPECT_EQ(paneImage(), withText);
+}
+
+// Counts the paints a widget gets and the region they covered.
+class CPaintCounter : public QObject {
+  public:
+    explicit CPaintCounter(QWidget* pWidget) { pWidget->installEventFilter(this); }
+    int m_nPaints = 0;
+    QRegion m_painted;
+
+  protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint) {
+            ++m_nPaints;
+            m_painted += static_cast<QPaintEvent*>(pEvent)->region();
+        }
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+};
+
+TEST_F(CtrlStatusBarTest, PaneTextIsDrawnWithTheNextPaintAndOnlyWhenItChanged)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pBar.get()));
+    QCoreApplication::processEvents();
+    const int nFile = m_pBar->CommandToIndex(ID_INDICATOR_FILEINFO);
+    m_pBar->SetPaneInfo(nFile, ID_INDICATOR_FILEINFO, 0, 120);
+    QCoreApplication::processEvents();
+    CPaintCounter counter(m_pBar.get());
+    QSignalSpy spyText(m_pBar.get(), &CCtrlStatusBar::paneTextChanged);
+
+    // A busy file's size, reported with every read: nothing is painted
+    // there and then, and the next paint draws the last of them.
+    for (const char* pszSize : {"1,000 bytes", "2,000 bytes", "3,000 bytes"})
+        m_pBar->SetPaneText(nFile, QString::fromUtf8(pszSize));
+    EXPECT_EQ(counter.m_nPaints, 0);
+    EXPECT_EQ(spyText.count(), 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.m_nPaints, 1);
+    EXPECT_TRUE(counter.m_painted.contains(m_pBar->GetItemRect(nFile)));
+    EXPECT_EQ(m_pBar->GetPaneText(nFile), QStringLiteral("3,000 bytes"));
+
+    // The same size and width again, as a poll that found nothing new
+    // reports them: nothing to draw, nothing to tell.
+    counter.m_nPaints = 0;
+    m_pBar->SetPaneInfo(nFile, ID_INDICATOR_FILEINFO, 0, 120);
+    m_pBar->SetPaneText(nFile, QStringLiteral("3,000 bytes"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.m_nPaints, 0);
+    EXPECT_EQ(spyText.count(), 3);
 }
 
 } // namespace
