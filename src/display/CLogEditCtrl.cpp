@@ -111,6 +111,9 @@ bool CLogEditCtrl::Create(QWidget* pParentWnd, const QRect& rect, int nID)
     SendScintilla(SCI_SETMARGINWIDTHN, 1ul, 16l);
     SendScintilla(SCI_SETCARETLINEVISIBLE, 1ul);
     SendScintilla(SCI_SETPOSITIONCACHE, kPositionCacheSize);
+    // The lines on screen keep their layout between wrapping them and
+    // painting them, which the paint does one right after the other.
+    SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
     show();
     return true;
 }
@@ -150,11 +153,13 @@ void CLogEditCtrl::SetText(const char* pszText)
     // Where the user was in the old text means nothing in the new one.
     m_follow.Resume();
     GotoEndLine();
+    m_pace.Release();
 }
 
 void CLogEditCtrl::AppendText(const char* pszText)
 {
     if (pszText != nullptr && *pszText != '\0') {
+        m_pace.BeforeAppend();
         const CWritable writable(*this);
         // The component keeps the screen's top by display lines; lines
         // dropped above it would slide a reader's text up by as many.
@@ -262,6 +267,7 @@ void CLogEditCtrl::ClearAll()
     m_styler.OnTextChanged();
     FitLineNumberMargin();
     m_follow.Resume();
+    m_pace.Release();
 }
 
 void CLogEditCtrl::SetHighlightWords(const char* pszText)
@@ -403,7 +409,17 @@ void CLogEditCtrl::paintEvent(QPaintEvent* pEvent)
     // painting; without a listener there is nobody to report to.
     m_accessibility.DropUnheardInterface();
     m_unseen.BeforePaint();
+    // Styling the lines on screen, and wrapping them (which changes the
+    // scroll bar), make the component ask for those lines to be painted
+    // again, from inside this paint: a paint of the whole screen draws them
+    // as they are now, and another paint would only draw them once more.
+    // A part of the screen, on the other hand, may need the rest drawn.
+    const bool bWhole = pEvent->rect().contains(viewport()->rect());
+    if (bWhole)
+        viewport()->setAttribute(Qt::WA_UpdatesDisabled, true);
     m_styler.StyleVisibleText();
     QsciScintillaBase::paintEvent(pEvent);
+    if (bWhole)
+        viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
     m_unseen.AfterPaint();
 }

@@ -5,6 +5,7 @@
 #include "display/CDisplayBookmarks.h"
 #include "display/CDisplayFinder.h"
 #include "display/CDisplayFollow.h"
+#include "display/CDisplayPaintPace.h"
 #include "display/CDisplayTextBound.h"
 #include "display/CLogStyler.h"
 #include "display/CUnseenAppends.h"
@@ -96,6 +97,10 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
             AfterJump(before);
     }
 
+    // Appends that keep coming are painted at a steady pace, one that comes
+    // after a quiet spell at once (see CDisplayPaintPace); off unless set.
+    void SetPaintPace(bool bPaced) { m_pace.SetEnabled(bPaced); }
+    CDisplayPaintPace& GetPaintPace() { return m_pace; }
     // Whether appends bring the end into view (see CDisplayFollow).
     bool IsFollowing() const { return m_follow.IsFollowing(); }
 
@@ -175,6 +180,7 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
     // scroll bar says so.
     bool m_bUserScroll = false;
     CCaretBlinkRest m_caretRest{*this};
+    CDisplayPaintPace m_pace{*this};
     // The bytes dropped from the start when the selection was last read:
     // restoring it shifts it by what was dropped since.
     long long m_nDroppedAtSelectionRead = 0;

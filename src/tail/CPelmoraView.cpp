@@ -204,6 +204,9 @@ void CPelmoraView::OnInitialUpdate()
     // oldest lines go, and the status bar says so.
     m_nTextBoundMb = setup.nTextBoundMb;
     m_wndLog.SetTextBound(static_cast<std::size_t>(m_nTextBoundMb) << 20);
+    // A busy file is painted ten times a second, not once for every read;
+    // a line after a quiet spell still shows at once.
+    m_wndLog.SetPaintPace(true);
     m_reader.SetTextBound(static_cast<int64_t>(m_nTextBoundMb) << 20);
     connect(&m_wndLog, &CLogEditCtrl::textStartDropped, this, [this](long long) {
         m_hostProxy.ShowStatusMessage(
