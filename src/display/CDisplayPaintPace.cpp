@@ -45,6 +45,8 @@ void CDisplayPaintPace::BeforeAppend()
     // its requests to paint (one made already would still be served) and
     // keeps what it showed; turned on again, it paints itself whole.
     m_sci.viewport()->setUpdatesEnabled(false);
+    // The scroll bar too: its range changes with every append.
+    m_sci.verticalScrollBar()->setUpdatesEnabled(false);
     m_timer.start(static_cast<int>(nWait));
 }
 
@@ -67,6 +69,7 @@ void CDisplayPaintPace::Release()
     m_timer.stop();
     m_pace.OnShown(Now());
     m_sci.viewport()->setUpdatesEnabled(true);
+    m_sci.verticalScrollBar()->setUpdatesEnabled(true);
 }
 
 bool CDisplayPaintPace::eventFilter(QObject* pWatched, QEvent* pEvent)
