@@ -38,8 +38,9 @@ std::string CLineNumberMargin::TextAt(long nLine) const
         return {};
     // The line after the last line end holds nothing yet: no line of the
     // file is there to number.
-    if (nLine == lineCount - 1 && m_sci.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(nLine)) ==
-                                      m_sci.SendScintilla(Sci::SCI_GETLENGTH))
+    if (nLine == lineCount - 1 &&
+        m_sci.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(nLine)) ==
+            m_sci.SendScintilla(Sci::SCI_GETLENGTH))
         return {};
     const CShownLineNumbers::SNumber number = m_numbers.NumberAt(nLine);
     switch (number.eState) {
@@ -75,10 +76,13 @@ void CLineNumberMargin::Update()
     const long lines = m_sci.SendScintilla(Sci::SCI_LINESONSCREEN);
     // A line not yet wrapped counts as one display line, so this reaches at
     // least as far down as the paint will.
-    const long firstLine = m_sci.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(first));
-    const long lastLine = std::min(
-        lineCount - 1, m_sci.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(first + lines + 1)));
-    const SSeen now{firstLine, lastLine, lineCount, m_sci.SendScintilla(Sci::SCI_GETLENGTH), m_numbers.GetVersion()};
+    const long firstLine =
+        m_sci.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(first));
+    const long lastLine =
+        std::min(lineCount - 1, m_sci.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE,
+                                                    static_cast<unsigned long>(first + lines + 1)));
+    const SSeen now{firstLine, lastLine, lineCount, m_sci.SendScintilla(Sci::SCI_GETLENGTH),
+                    m_numbers.GetVersion()};
     if (now == m_seen)
         return;
     m_seen = now;
@@ -94,7 +98,8 @@ void CLineNumberMargin::Update()
                 continue;
         }
         if (want.empty()) {
-            m_sci.SendScintilla(Sci::SCI_MARGINSETTEXT, static_cast<uintptr_t>(l), static_cast<const char*>(nullptr));
+            m_sci.SendScintilla(Sci::SCI_MARGINSETTEXT, static_cast<uintptr_t>(l),
+                                static_cast<const char*>(nullptr));
             continue;
         }
         m_sci.SendScintilla(Sci::SCI_MARGINSETTEXT, static_cast<uintptr_t>(l), want.c_str());
@@ -123,8 +128,9 @@ void CLineNumberMargin::Fit(bool bForce)
     long width = 0;
     for (char digit = '0'; digit <= '9'; ++digit) {
         const std::string run(static_cast<std::size_t>(digits), digit);
-        width = std::max(width, m_sci.SendScintilla(Sci::SCI_TEXTWIDTH,
-                                                    static_cast<uintptr_t>(Sci::STYLE_LINENUMBER), run.c_str()));
+        width =
+            std::max(width, m_sci.SendScintilla(Sci::SCI_TEXTWIDTH,
+                                                static_cast<uintptr_t>(Sci::STYLE_LINENUMBER), run.c_str()));
     }
     m_sci.SendScintilla(Sci::SCI_SETMARGINWIDTHN, 0ul, width + 4);
 }

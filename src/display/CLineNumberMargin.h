@@ -24,7 +24,10 @@ class QsciScintillaBase;
 // for assistive technology) says that the lines are being counted.
 class CLineNumberMargin {
   public:
-    CLineNumberMargin(QsciScintillaBase& sci, const CShownLineNumbers& numbers) : m_sci(sci), m_numbers(numbers) {}
+    CLineNumberMargin(QsciScintillaBase& sci, const CShownLineNumbers& numbers)
+        : m_sci(sci), m_numbers(numbers)
+    {
+    }
 
     // Makes the first margin the line-number margin, right-aligned text.
     void Install();
@@ -46,7 +49,8 @@ class CLineNumberMargin {
     long Width() const;
 
     static constexpr const char* kCountingMark = "…";
-    static constexpr const char* kCountingNote = "줄 번호: 파일 앞부분의 줄을 세는 중입니다 — 다 세면 번호가 나옵니다";
+    static constexpr const char* kCountingNote =
+        "줄 번호: 파일 앞부분의 줄을 세는 중입니다 — 다 세면 번호가 나옵니다";
     static constexpr const char* kNumbersNote = "줄 번호: 파일에서의 줄 번호";
 
   private:

@@ -146,7 +146,8 @@ void CLogEditCtrl::SetText(const char* pszText)
     const std::size_t keep = m_bound.KeepFrom(text);
     if (m_bNumbersFollowText) {
         m_numbers.Reset(0, 0);
-        m_numbers.AppendContiguous(static_cast<int64_t>(CLineCounter::CountInBuffer(text.data(), text.size())));
+        m_numbers.AppendContiguous(
+            static_cast<int64_t>(CLineCounter::CountInBuffer(text.data(), text.size())));
     }
     // The lines cut from the start take their numbers with them.
     m_numbers.DropFront(static_cast<int64_t>(CLineCounter::CountInBuffer(text.data(), keep)));
@@ -168,7 +169,8 @@ void CLogEditCtrl::AppendText(const char* pszText)
     if (pszText != nullptr && *pszText != '\0') {
         const CWritable writable(*this);
         if (m_bNumbersFollowText)
-            m_numbers.AppendContiguous(static_cast<int64_t>(CLineCounter::CountInBuffer(pszText, std::strlen(pszText))));
+            m_numbers.AppendContiguous(
+                static_cast<int64_t>(CLineCounter::CountInBuffer(pszText, std::strlen(pszText))));
         // The component keeps the screen's top by display lines; lines
         // dropped above it would slide a reader's text up by as many.
         const long linesBefore = SendScintilla(SCI_GETLINECOUNT);

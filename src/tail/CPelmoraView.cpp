@@ -485,7 +485,8 @@ void CPelmoraView::SyncLineCounts()
                       [this](const CBackgroundLineCount::Count& count, bool bDone, int64_t nLineEnds) {
                           // A view that is gone by then takes the call with it.
                           QMetaObject::invokeMethod(
-                              this, [this, count, bDone, nLineEnds] { OnLineCounted(count, bDone, nLineEnds); },
+                              this,
+                              [this, count, bDone, nLineEnds] { OnLineCounted(count, bDone, nLineEnds); },
                               Qt::QueuedConnection);
                       });
 }

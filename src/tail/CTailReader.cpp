@@ -193,14 +193,12 @@ void CTailReader::Show(char* text, size_t length, bool bFullLoad)
         }
         // The lines judged, and those of them that passed: what the filter
         // hid is told while it hides everything.
-        const auto nJudged =
-            static_cast<int64_t>(CLineCounter::CountInBuffer(text + kept, complete - kept));
+        const auto nJudged = static_cast<int64_t>(CLineCounter::CountInBuffer(text + kept, complete - kept));
         const bool bNumbered = m_display.GetLineNumbers() != nullptr;
         m_passed.clear();
-        length = kept + CLineFilter::FilterLines(text + kept, complete - kept,
-                                                 m_encoding.FilterBytes(m_host.GetFilterText()),
-                                                 m_host.GetFilterContextCount(), m_nWindowLeft,
-                                                 bNumbered ? &m_passed : nullptr);
+        length = kept + CLineFilter::FilterLines(
+                            text + kept, complete - kept, m_encoding.FilterBytes(m_host.GetFilterText()),
+                            m_host.GetFilterContextCount(), m_nWindowLeft, bNumbered ? &m_passed : nullptr);
         int64_t nPassedLineEnds = 0;
         for (const CLineFilter::SPassed& passed : m_passed)
             nPassedLineEnds += static_cast<int64_t>(passed.nLineEnds);
@@ -252,7 +250,8 @@ void CTailReader::NumberShown(const char* text, size_t kept, const std::vector<C
     // passed takes its numbers from its place among them.
     const int64_t nFirst = pNumbers->NextNumber();
     for (const CLineFilter::SPassed& each : *passed)
-        pNumbers->Append(nFirst + static_cast<int64_t>(each.nFirstLine), static_cast<int64_t>(each.nLineEnds));
+        pNumbers->Append(nFirst + static_cast<int64_t>(each.nFirstLine),
+                         static_cast<int64_t>(each.nLineEnds));
     pNumbers->SetNextNumber(nFirst + nJudgedLineEnds);
 }
 

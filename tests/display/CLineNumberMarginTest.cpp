@@ -41,7 +41,8 @@ class LineNumberMarginTest : public CDisplayFixture {
         const long n = m_ctrl.SendScintilla(Sci::SCI_MARGINGETTEXT, static_cast<unsigned long>(line),
                                             static_cast<void*>(nullptr));
         std::string s(static_cast<size_t>(n) + 1, '\0');
-        m_ctrl.SendScintilla(Sci::SCI_MARGINGETTEXT, static_cast<unsigned long>(line), static_cast<void*>(s.data()));
+        m_ctrl.SendScintilla(Sci::SCI_MARGINGETTEXT, static_cast<unsigned long>(line),
+                             static_cast<void*>(s.data()));
         s.resize(static_cast<size_t>(n));
         return s;
     }
@@ -50,8 +51,8 @@ class LineNumberMarginTest : public CDisplayFixture {
     {
         const long first = Send(Sci::SCI_DOCLINEFROMVISIBLE, Send(Sci::SCI_GETFIRSTVISIBLELINE));
         const long last = std::min(Send(Sci::SCI_GETLINECOUNT) - 1,
-                                   Send(Sci::SCI_DOCLINEFROMVISIBLE,
-                                        Send(Sci::SCI_GETFIRSTVISIBLELINE) + Send(Sci::SCI_LINESONSCREEN) - 1));
+                                   Send(Sci::SCI_DOCLINEFROMVISIBLE, Send(Sci::SCI_GETFIRSTVISIBLELINE) +
+                                                                         Send(Sci::SCI_LINESONSCREEN) - 1));
         return {first, last};
     }
     // Every line on screen is drawn with the text its number gives: the
@@ -92,7 +93,8 @@ TEST_F(LineNumberMarginTest, TheLinesOnScreenShowTheirNumbersInTheFileAndNoOther
     ExpectScreenNumbered();
     EXPECT_EQ(Drawn(0), "") << "a line never on screen costs nothing";
     // The margin fits the largest number, 8001.
-    const long need = m_ctrl.SendScintilla(Sci::SCI_TEXTWIDTH, static_cast<uintptr_t>(Sci::STYLE_LINENUMBER), "8001");
+    const long need =
+        m_ctrl.SendScintilla(Sci::SCI_TEXTWIDTH, static_cast<uintptr_t>(Sci::STYLE_LINENUMBER), "8001");
     EXPECT_GE(Send(Sci::SCI_GETMARGINWIDTHN, 0), need + 4);
 
     // Scrolled to the top: those lines are numbered when they are painted.

@@ -57,8 +57,9 @@ TEST(BackgroundLineCount, CountsTheLinesBeforeEachOffsetInTheFileItWasGiven)
     TempDir dir;
     const std::string path = dir.file("app.log");
     std::string content;
-    for (int i = 0; i < 200000; ++i)
+    for (int i = 0; i < 500000; ++i)
         content += i % 3 == 0 ? "a longer line of the log\n" : "short\n";
+    ASSERT_GT(content.size(), 4000000u);
     TempDir::write(path, content);
     const auto before = [&](int64_t n) { return std::count(content.begin(), content.begin() + n, '\n'); };
 
@@ -66,7 +67,7 @@ TEST(BackgroundLineCount, CountsTheLinesBeforeEachOffsetInTheFileItWasGiven)
     CBackgroundLineCount counter;
     counter.Start(path, Identity(path), {{1, 0, 3000000}, {1, 1, 4000000}}, reports.Sink());
     EXPECT_EQ(reports.WaitFor(2), (std::vector<CReports::SReport>{{3000000, true, before(3000000)},
-                                                                   {4000000, true, before(4000000)}}));
+                                                                  {4000000, true, before(4000000)}}));
 
     // Another file under the name by now (rotated): not counted as the old one.
     const IFileAccess::SInfo old = Identity(path);

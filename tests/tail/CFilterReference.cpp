@@ -1,7 +1,7 @@
 #include "CFilterReference.h"
 
 std::string CFilterReference::Filter(std::string_view chunk, std::string_view text, int contextCount,
-                                    std::vector<size_t>* pLines)
+                                     std::vector<size_t>* pLines)
 {
     // The text ends at a zero byte, as a C string would.
     text = text.substr(0, text.find('\0'));

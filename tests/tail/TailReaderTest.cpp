@@ -924,7 +924,8 @@ TEST_F(SlicedReaderTest, AnySplitIntoPollsAndSlicesShowsWhatTheWholeStreamShows)
         // And every shown line carries its own number in the file, however
         // the polls and slices cut the stream.
         for (size_t line = 0; line < numbers.size(); ++line) {
-            const CShownLineNumbers::SNumber number = m_display.m_numbers.NumberAt(static_cast<int64_t>(line));
+            const CShownLineNumbers::SNumber number =
+                m_display.m_numbers.NumberAt(static_cast<int64_t>(line));
             ASSERT_EQ(number.eState, CShownLineNumbers::SNumber::EState::Known) << "line " << line;
             ASSERT_EQ(number.nNumber, static_cast<int64_t>(numbers[line]) + 1) << "line " << line;
         }
@@ -940,7 +941,8 @@ std::string NumberedLog(int nLines, int nFrom = 1)
     std::string log;
     for (int n = nFrom; n < nFrom + nLines; ++n) {
         char line[64];
-        std::snprintf(line, sizeof line, "%07d %s %.*s\n", n, n % 7 == 0 ? "ERR" : "ok", n % 40, "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz");
+        std::snprintf(line, sizeof line, "%07d %s %.*s\n", n, n % 7 == 0 ? "ERR" : "ok", n % 40,
+                      "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz");
         log += line;
     }
     return log;
