@@ -1,5 +1,7 @@
 #include "display/CLineNumberMargin.h"
 
+#include "display/CScreenLines.h"
+
 #include "tail/CShownLineNumbers.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -72,15 +74,9 @@ long CLineNumberMargin::Width() const
 void CLineNumberMargin::Update()
 {
     const long lineCount = m_sci.SendScintilla(Sci::SCI_GETLINECOUNT);
-    const long first = m_sci.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
-    const long lines = m_sci.SendScintilla(Sci::SCI_LINESONSCREEN);
-    // A line not yet wrapped counts as one display line, so this reaches at
-    // least as far down as the paint will.
-    const long firstLine =
-        m_sci.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(first));
-    const long lastLine =
-        std::min(lineCount - 1, m_sci.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE,
-                                                    static_cast<unsigned long>(first + lines + 1)));
+    const CScreenLines screen = CScreenLines::Of(m_sci);
+    const long firstLine = screen.nFirst;
+    const long lastLine = screen.nLast;
     const SSeen now{firstLine, lastLine, lineCount, m_sci.SendScintilla(Sci::SCI_GETLENGTH),
                     m_numbers.GetVersion()};
     if (now == m_seen)
