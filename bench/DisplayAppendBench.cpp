@@ -117,12 +117,14 @@ double AppendSecondsPerMB(CLogEditCtrl& ctrl, const std::vector<std::string>& ch
 }
 
 // Milliseconds to scroll a seen display to another place in what it holds
-// and paint the screen there, over 60 places spread through the text.
-double ScrollMsPerScreen(CLogEditCtrl& ctrl)
+// and paint the screen there, over 60 places spread through the text; the
+// CPU milliseconds of it in cpuMs.
+double ScrollMsPerScreen(CLogEditCtrl& ctrl, double& cpuMs)
 {
     const long lines = ctrl.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
     const long last = ctrl.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
     constexpr int kPlaces = 60;
+    const double cpu0 = CProcessStats::CpuSeconds();
     CStopwatch sw;
     for (int i = 0; i < kPlaces; ++i) {
         const long line = lines / kPlaces * ((i * 37) % kPlaces);
@@ -131,6 +133,7 @@ double ScrollMsPerScreen(CLogEditCtrl& ctrl)
         QCoreApplication::processEvents();
     }
     const double ms = sw.Seconds() * 1e3 / kPlaces;
+    cpuMs = (CProcessStats::CpuSeconds() - cpu0) * 1e3 / kPlaces;
     ctrl.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(last));
     Settle();
     return ms;
@@ -238,7 +241,7 @@ int main(int argc, char** argv)
     std::printf("AppendText of %zu-byte chunks, %d per figure, lexer + word wrap + caret move + repaint\n",
                 kChunk, kChunksPerRun);
     std::printf("  %-8s %12s %12s %8s %14s %14s\n", "holding", "ms/MB", "floor ms/MB", "ratio", "CPU ms/MB",
-                "scroll ms");
+                "scroll ms, CPU");
 
     size_t line = 0;
     size_t filled = 0;
@@ -256,9 +259,10 @@ int main(int argc, char** argv)
         const double cpu = (CProcessStats::CpuSeconds() - cpu0) / mb;
         filled += static_cast<size_t>(mb * (1 << 20));
         line += kChunksPerRun * kChunk / 100;
-        const double scroll = ScrollMsPerScreen(ctrl);
-        std::printf("  %5zu MB %12.2f %12.2f %8.1f %14.2f %14.2f\n", static_cast<size_t>(mbHeld), secs * 1e3,
-                    floor * 1e3, secs / floor, cpu * 1e3, scroll);
+        double scrollCpu = 0;
+        const double scroll = ScrollMsPerScreen(ctrl, scrollCpu);
+        std::printf("  %5zu MB %12.2f %12.2f %8.1f %14.2f %8.2f %6.2f\n", static_cast<size_t>(mbHeld),
+                    secs * 1e3, floor * 1e3, secs / floor, cpu * 1e3, scroll, scrollCpu);
     }
     const long rssEnd = CProcessStats::ResidentBytes();
     const double grownMB = static_cast<double>(filled - (1u << 20)) / (1 << 20);

@@ -29,6 +29,9 @@ int Digits(int64_t n)
 void CLineNumberMargin::Install()
 {
     m_sci.SendScintilla(Sci::SCI_SETMARGINTYPEN, 0ul, static_cast<long>(Sci::SC_MARGIN_RTEXT));
+    // Every margin text is drawn in the line numbers' style: a line's own
+    // style (0 unless set) counts from there, so no line needs a style set.
+    m_sci.SendScintilla(Sci::SCI_MARGINSETSTYLEOFFSET, static_cast<unsigned long>(Sci::STYLE_LINENUMBER));
     m_seen = SSeen{};
     Fit(true);
 }
@@ -99,7 +102,6 @@ void CLineNumberMargin::Update()
             continue;
         }
         m_sci.SendScintilla(Sci::SCI_MARGINSETTEXT, static_cast<uintptr_t>(l), want.c_str());
-        m_sci.SendScintilla(Sci::SCI_MARGINSETSTYLE, l, static_cast<long>(Sci::STYLE_LINENUMBER));
     }
 }
 

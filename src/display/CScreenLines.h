@@ -20,8 +20,9 @@ struct CScreenLines {
         const long lines = sci.SendScintilla(Sci::SCI_LINESONSCREEN);
         CScreenLines screen;
         screen.nFirst = sci.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(first));
-        screen.nLast = std::min(lineCount - 1, sci.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE,
-                                                                 static_cast<unsigned long>(first + lines + 1)));
+        screen.nLast =
+            std::min(lineCount - 1, sci.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE,
+                                                      static_cast<unsigned long>(first + lines + 1)));
         return screen;
     }
 };
