@@ -6,7 +6,9 @@
 // bytes into a plain component holding as much text, with no lexer, no wrap,
 // nothing drawn and no modification notices. The same for a display that is
 // not visible, and a display bound to 32 MB fed far past it (memory flat).
-// Also reports how much resident memory each appended MB costs.
+// Also reports how much resident memory each appended MB costs, and what
+// scrolling to another place in the text and painting it costs (the
+// line-number margin's texts are set for the lines painted).
 
 #include "CLogText.h"
 #include "CProcessStats.h"
@@ -114,6 +116,29 @@ double AppendSecondsPerMB(CLogEditCtrl& ctrl, const std::vector<std::string>& ch
     return sw.Seconds() / ChunksMB(chunks);
 }
 
+// Milliseconds to scroll a seen display to another place in what it holds
+// and paint the screen there, over 60 places spread through the text; the
+// CPU milliseconds of it in cpuMs.
+double ScrollMsPerScreen(CLogEditCtrl& ctrl, double& cpuMs)
+{
+    const long lines = ctrl.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+    const long last = ctrl.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    constexpr int kPlaces = 60;
+    const double cpu0 = CProcessStats::CpuSeconds();
+    CStopwatch sw;
+    for (int i = 0; i < kPlaces; ++i) {
+        const long line = lines / kPlaces * ((i * 37) % kPlaces);
+        ctrl.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(line));
+        ctrl.viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+    const double ms = sw.Seconds() * 1e3 / kPlaces;
+    cpuMs = (CProcessStats::CpuSeconds() - cpu0) * 1e3 / kPlaces;
+    ctrl.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(last));
+    Settle();
+    return ms;
+}
+
 std::vector<std::string> Utf8Of(const std::vector<std::string>& chunks)
 {
     CCp949Decoder decoder;
@@ -215,7 +240,8 @@ int main(int argc, char** argv)
 
     std::printf("AppendText of %zu-byte chunks, %d per figure, lexer + word wrap + caret move + repaint\n",
                 kChunk, kChunksPerRun);
-    std::printf("  %-8s %12s %12s %8s %14s\n", "holding", "ms/MB", "floor ms/MB", "ratio", "CPU ms/MB");
+    std::printf("  %-8s %12s %12s %8s %14s %14s\n", "holding", "ms/MB", "floor ms/MB", "ratio", "CPU ms/MB",
+                "scroll ms, CPU");
 
     size_t line = 0;
     size_t filled = 0;
@@ -233,8 +259,10 @@ int main(int argc, char** argv)
         const double cpu = (CProcessStats::CpuSeconds() - cpu0) / mb;
         filled += static_cast<size_t>(mb * (1 << 20));
         line += kChunksPerRun * kChunk / 100;
-        std::printf("  %5zu MB %12.2f %12.2f %8.1f %14.2f\n", static_cast<size_t>(mbHeld), secs * 1e3,
-                    floor * 1e3, secs / floor, cpu * 1e3);
+        double scrollCpu = 0;
+        const double scroll = ScrollMsPerScreen(ctrl, scrollCpu);
+        std::printf("  %5zu MB %12.2f %12.2f %8.1f %14.2f %8.2f %6.2f\n", static_cast<size_t>(mbHeld),
+                    secs * 1e3, floor * 1e3, secs / floor, cpu * 1e3, scroll, scrollCpu);
     }
     const long rssEnd = CProcessStats::ResidentBytes();
     const double grownMB = static_cast<double>(filled - (1u << 20)) / (1 << 20);

@@ -3,23 +3,23 @@
 #include "display/CDisplayKeys.h"
 #include "display/CFontSubstitution.h"
 #include "settings/CProfileSchema.h"
+#include "tail/CLineCounter.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QRect>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
 namespace {
-
-// The line-number margin has room for at least this many digits, so a short
-// log's margin does not change width line by line.
-constexpr int kMinMarginDigits = 4;
 
 // A new display draws what a view with no settings would.
 constexpr const char* kDefaultFace = CProfileSchema::Setup::FontName.pszDefault;
@@ -60,6 +60,8 @@ CLogEditCtrl::CLogEditCtrl(QWidget* pParent) : QsciScintillaBase(pParent)
     m_bound.SetDropListener([this](long long nBytes) { emit textStartDropped(nBytes); });
     m_follow.SetListener([this](bool bFollowing) { emit followingChanged(bFollowing); });
     m_finder.SetAnswerer([this](const QString& strText) { emit findAnswered(strText); });
+    // A count that came changes numbers on screen, not the text.
+    m_numbers.SetChangeListener([this] { UpdateLineNumbers(); });
     // The bar's actions are the user's (the wheel is turned into them too);
     // the component's own scrolling only sets the value. The new value is
     // applied after the action is announced.
@@ -75,6 +77,9 @@ CLogEditCtrl::CLogEditCtrl(QWidget* pParent) : QsciScintillaBase(pParent)
         });
     });
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this](int) {
+        // The numbers of the lines scrolled to, before the paint that shows
+        // them.
+        m_margin.Update();
         if (m_bUserScroll) {
             m_bUserScroll = false;
             m_follow.AfterUserScroll();
@@ -94,7 +99,7 @@ bool CLogEditCtrl::Create(QWidget* pParentWnd, const QRect& rect, int nID)
 
     SendScintilla(SCI_SETMARGINLEFT, 0ul, 4l);
     SetupStyles();
-    FitLineNumberMargin(true);
+    m_margin.Install();
     // A viewer shows what the file says: nothing typed, pasted, cut or
     // dropped changes the text, and the program's own changes lift this for
     // their length only. Nothing is ever undone either, so nothing is kept
@@ -142,6 +147,13 @@ void CLogEditCtrl::SetText(const char* pszText)
         return;
     const std::string_view text(pszText);
     const std::size_t keep = m_bound.KeepFrom(text);
+    if (m_bNumbersFollowText) {
+        m_numbers.Reset(0, 0);
+        m_numbers.AppendContiguous(
+            static_cast<int64_t>(CLineCounter::CountInBuffer(text.data(), text.size())));
+    }
+    // The lines cut from the start take their numbers with them.
+    m_numbers.DropFront(static_cast<int64_t>(CLineCounter::CountInBuffer(text.data(), keep)));
     {
         const CWritable writable(*this);
         SendScintilla(SCI_SETTEXT, static_cast<uintptr_t>(0), pszText + keep);
@@ -149,11 +161,11 @@ void CLogEditCtrl::SetText(const char* pszText)
     m_styler.OnTextChanged();
     if (keep > 0)
         emit textStartDropped(static_cast<long long>(keep));
-    FitLineNumberMargin();
     // Where the user was in the old text means nothing in the new one.
     m_follow.Resume();
     GotoEndLine();
     m_pace.Release();
+    UpdateLineNumbers();
 }
 
 void CLogEditCtrl::AppendText(const char* pszText)
@@ -161,6 +173,9 @@ void CLogEditCtrl::AppendText(const char* pszText)
     if (pszText != nullptr && *pszText != '\0') {
         m_pace.BeforeAppend();
         const CWritable writable(*this);
+        if (m_bNumbersFollowText)
+            m_numbers.AppendContiguous(
+                static_cast<int64_t>(CLineCounter::CountInBuffer(pszText, std::strlen(pszText))));
         // The component keeps the screen's top by display lines; lines
         // dropped above it would slide a reader's text up by as many.
         const long linesBefore = SendScintilla(SCI_GETLINECOUNT);
@@ -170,6 +185,9 @@ void CLogEditCtrl::AppendText(const char* pszText)
             first - SendScintilla(SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(topLine));
         const std::size_t skip = m_bound.MakeRoom(pszText);
         const long dropped = linesBefore - SendScintilla(SCI_GETLINECOUNT);
+        // Lines dropped from the top, and those of the text left out, take
+        // their numbers with them.
+        m_numbers.DropFront(dropped + static_cast<int64_t>(CLineCounter::CountInBuffer(pszText, skip)));
         if (dropped > 0 && !m_follow.IsFollowing()) {
             const long keptTop = std::max(0l, topLine - dropped);
             const long visible = SendScintilla(SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(keptTop));
@@ -179,9 +197,9 @@ void CLogEditCtrl::AppendText(const char* pszText)
         const std::string_view text(pszText + skip);
         SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
         m_styler.OnTextChanged();
-        FitLineNumberMargin();
     }
     GotoEndLine();
+    UpdateLineNumbers();
 }
 
 void CLogEditCtrl::GotoEndLine()
@@ -202,30 +220,19 @@ void CLogEditCtrl::AfterJump(const CDisplayFollow::SMark& before)
     m_unseen.WatchCaret();
 }
 
-void CLogEditCtrl::FitLineNumberMargin(bool bForce)
+void CLogEditCtrl::UpdateLineNumbers()
 {
-    int digits = 1;
-    for (long n = SendScintilla(SCI_GETLINECOUNT); n >= 10; n /= 10)
-        ++digits;
-    digits = std::max(digits, kMinMarginDigits);
-    if (digits == m_nMarginDigits && !bForce)
-        return;
-    m_nMarginDigits = digits;
-    // A run of as many of one digit as the largest number has, of the
-    // widest such run (a run is not always as wide as its characters one by
-    // one), so no number of as many digits comes out wider.
-    long width = 0;
-    for (char digit = '0'; digit <= '9'; ++digit) {
-        const std::string run(static_cast<std::size_t>(digits), digit);
-        width = std::max(width,
-                         SendScintilla(SCI_TEXTWIDTH, static_cast<uintptr_t>(STYLE_LINENUMBER), run.c_str()));
-    }
-    SendScintilla(SCI_SETMARGINWIDTHN, 0ul, width + 4);
+    m_margin.Update();
+    // Only while the numbers are being counted is there more to say than
+    // the numbers themselves.
+    const QString strNote = m_margin.IsCounting() ? m_margin.Note() : QString();
+    if (accessibleDescription() != strNote)
+        setAccessibleDescription(strNote);
 }
 
 void CLogEditCtrl::AfterFontChange()
 {
-    FitLineNumberMargin(true);
+    m_margin.Refit();
     if (m_follow.IsFollowing())
         m_unseen.ShowEnd();
 }
@@ -260,14 +267,17 @@ void CLogEditCtrl::SetSelectionRange(long nStart, long nEnd)
 
 void CLogEditCtrl::ClearAll()
 {
+    // What comes next goes on from the last line, which the cleared display
+    // starts with.
+    m_numbers.DropFront(SendScintilla(SCI_GETLINECOUNT) - 1);
     {
         const CWritable writable(*this);
         SendScintilla(SCI_CLEARALL);
     }
     m_styler.OnTextChanged();
-    FitLineNumberMargin();
     m_follow.Resume();
     m_pace.Release();
+    UpdateLineNumbers();
 }
 
 void CLogEditCtrl::SetHighlightWords(const char* pszText)
@@ -403,6 +413,20 @@ void CLogEditCtrl::resizeEvent(QResizeEvent* pEvent)
         m_unseen.ShowEnd();
 }
 
+bool CLogEditCtrl::viewportEvent(QEvent* pEvent)
+{
+    // The margin says what its numbers are, and when they are still being
+    // counted.
+    if (pEvent->type() == QEvent::ToolTip) {
+        auto* pHelp = static_cast<QHelpEvent*>(pEvent);
+        if (pHelp->pos().x() < m_margin.Width()) {
+            QToolTip::showText(pHelp->globalPos(), m_margin.Note(), viewport());
+            return true;
+        }
+    }
+    return QsciScintillaBase::viewportEvent(pEvent);
+}
+
 void CLogEditCtrl::paintEvent(QPaintEvent* pEvent)
 {
     // The component reports the caret to its accessible interface while
@@ -418,6 +442,7 @@ void CLogEditCtrl::paintEvent(QPaintEvent* pEvent)
     if (bWhole)
         viewport()->setAttribute(Qt::WA_UpdatesDisabled, true);
     m_styler.StyleVisibleText();
+    m_margin.Update();
     QsciScintillaBase::paintEvent(pEvent);
     if (bWhole)
         viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);

@@ -7,10 +7,12 @@
 #include "display/CDisplayFollow.h"
 #include "display/CDisplayPaintPace.h"
 #include "display/CDisplayTextBound.h"
+#include "display/CLineNumberMargin.h"
 #include "display/CLogStyler.h"
 #include "display/CUnseenAppends.h"
 #include "framework/IPreTranslateMessage.h"
 #include "res/resource.h"
+#include "tail/CShownLineNumbers.h"
 #include "tail/ILogDisplay.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -62,6 +64,14 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
     void SetSelectionRange(long nStart, long nEnd) override;
     // The filter text: shown red wherever it occurs, spaces and all.
     void SetHighlightWords(const char* pszText) override;
+    CShownLineNumbers* GetLineNumbers() override { return &m_numbers; }
+
+    // Whether the display numbers its lines itself, from 1 (true, the
+    // default), or whoever sets and appends its text numbers them as lines
+    // of a file, through GetLineNumbers (the reader does).
+    void SetNumbersFollowText(bool bFollow) { m_bNumbersFollowText = bFollow; }
+    // The line-number margin: what it shows at a line, and its note.
+    const CLineNumberMargin& GetLineNumberMargin() const { return m_margin; }
 
     void ClearAll();
 
@@ -145,6 +155,7 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
+    bool viewportEvent(QEvent* pEvent) override;
 
   private:
     friend class CDisplayFinder;
@@ -153,18 +164,19 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
     // The caret was moved for the user (a find, a bookmark): kept in view,
     // and following stops or starts as it would for the user's own move.
     void AfterJump(const CDisplayFollow::SMark& before);
-    // Widens or narrows the line-number margin to the digits of the line
-    // count, in the margin's font now (bForce: the font changed).
-    void FitLineNumberMargin(bool bForce = false);
+    // The numbers of the lines on screen, after the text or the numbers
+    // changed; the display's description says while they are counted.
+    void UpdateLineNumbers();
     // After a font change: the margin's digits are measured again, and a
     // followed display still shows its end.
     void AfterFontChange();
     // Brings the focus back to the display, activating its window first.
     void TakeFocus();
 
-    // Digits the line-number margin is sized for now.
-    int m_nMarginDigits = 0;
     int m_nID = 0;
+    CShownLineNumbers m_numbers;
+    bool m_bNumbersFollowText = true;
+    CLineNumberMargin m_margin{*this, m_numbers};
 
     CDisplayBookmarks m_bookmarks{*this};
     CDisplayFinder m_finder{*this};

@@ -2,6 +2,7 @@
 
 #include "display/CDisplayPalette.h"
 #include "display/CRegexMatcher.h"
+#include "display/CScreenLines.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -140,16 +141,9 @@ void CLogStyler::Restyle()
 
 void CLogStyler::StyleVisibleText()
 {
-    const long lineCount = m_sci.SendScintilla(Sci::SCI_GETLINECOUNT);
-    const long first = m_sci.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
-    const long lines = m_sci.SendScintilla(Sci::SCI_LINESONSCREEN);
-    // A line not yet wrapped counts as one display line, so this reaches at
-    // least as far down as the paint will.
-    const long firstLine =
-        m_sci.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(first));
-    const long lastLine =
-        std::min(lineCount - 1, m_sci.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE,
-                                                    static_cast<unsigned long>(first + lines + 1)));
+    const CScreenLines screen = CScreenLines::Of(m_sci);
+    const long firstLine = screen.nFirst;
+    const long lastLine = screen.nLast;
     const long length = m_sci.SendScintilla(Sci::SCI_GETLENGTH);
     const SStyled now{firstLine, lastLine, m_nTextVersion, length, m_nLookVersion};
     if (m_styled.nFirst == now.nFirst && m_styled.nLast == now.nLast &&

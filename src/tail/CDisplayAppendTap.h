@@ -21,6 +21,7 @@ class CDisplayAppendTap : public ILogDisplay {
     void GetSelectionRange(long& start, long& end) override { m_display.GetSelectionRange(start, end); }
     void SetSelectionRange(long start, long end) override { m_display.SetSelectionRange(start, end); }
     void SetHighlightWords(const char* text) override { m_display.SetHighlightWords(text); }
+    CShownLineNumbers* GetLineNumbers() override { return m_display.GetLineNumbers(); }
 
   private:
     ILogDisplay& m_display;

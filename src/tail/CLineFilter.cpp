@@ -1,5 +1,6 @@
 #include "tail/CLineFilter.h"
 #include "tail/ByteSearch.h"
+#include "tail/CLineCounter.h"
 
 #include <cstring>
 #if defined(__x86_64__) || defined(__i386__)
@@ -95,6 +96,12 @@ size_t CLineFilter::FilterChunk(char* chunk, size_t length, std::string_view tex
 size_t CLineFilter::FilterLines(char* chunk, size_t length, std::string_view text, int contextCount,
                                 int& nWindowLeft)
 {
+    return FilterLines(chunk, length, text, contextCount, nWindowLeft, nullptr);
+}
+
+size_t CLineFilter::FilterLines(char* chunk, size_t length, std::string_view text, int contextCount,
+                                int& nWindowLeft, std::vector<SPassed>* pPassed)
+{
     const size_t zero = text.find('\0');
     if (zero != std::string_view::npos)
         text = text.substr(0, zero);
@@ -102,6 +109,8 @@ size_t CLineFilter::FilterLines(char* chunk, size_t length, std::string_view tex
     // that pass anyway: the chunk stays as it is.
     if (text.empty()) {
         nWindowLeft = 0;
+        if (pPassed != nullptr && length > 0)
+            pPassed->push_back(SPassed{0, CLineCounter::CountInBuffer(chunk, length)});
         return length;
     }
 
@@ -114,6 +123,12 @@ size_t CLineFilter::FilterLines(char* chunk, size_t length, std::string_view tex
         pos = lf ? lf + 1 : end;
     }
     char* out = chunk + (pos - chunk);
+    // The line the untested rest starts with, among the chunk's lines.
+    size_t nLineAt = 0;
+    if (pPassed != nullptr && pos > chunk) {
+        nLineAt = CLineCounter::CountInBuffer(chunk, static_cast<size_t>(pos - chunk));
+        pPassed->push_back(SPassed{0, nLineAt});
+    }
     // A line never holds its line feed, so a text with one matches nothing.
     if (text.find('\n') == std::string_view::npos) {
         while (pos < end) {
@@ -140,6 +155,12 @@ size_t CLineFilter::FilterLines(char* chunk, size_t length, std::string_view tex
             // Only the last hit's window can run into the chunk's end.
             nWindowLeft = contextCount > 0 && copyEnd == end ? contextCount - (line - 1) : 0;
             const auto count = static_cast<size_t>(copyEnd - lineStart);
+            if (pPassed != nullptr) {
+                nLineAt += CLineCounter::CountInBuffer(pos, static_cast<size_t>(lineStart - pos));
+                const size_t nEnds = CLineCounter::CountInBuffer(lineStart, count);
+                pPassed->push_back(SPassed{nLineAt, nEnds});
+                nLineAt += nEnds;
+            }
             if (out != lineStart)
                 std::memmove(out, lineStart, count);
             out += count;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 // Reduces a chunk of file bytes to the lines that contain a text, each hit
 // followed by a fixed number of context lines. Works on plain byte buffers.
@@ -38,6 +39,21 @@ class CLineFilter {
     // lines through this in any cut gives what one call on all of them gives.
     static size_t FilterLines(char* chunk, size_t length, std::string_view text, int contextCount,
                               int& nWindowLeft);
+
+    // Lines that passed, told by where they were among the lines judged: a
+    // stretch of consecutive lines of the chunk, the first of them line
+    // nFirstLine of the chunk (0 = its first line), holding nLineEnds line
+    // feeds (one less when the last of them runs to the chunk's end).
+    struct SPassed {
+        size_t nFirstLine = 0;
+        size_t nLineEnds = 0;
+    };
+    // The same, and the stretches that passed, in order, appended to
+    // passed: what the file's line numbers of the shown lines are made
+    // from. Finding them costs a count of line feeds between the stretches,
+    // at the speed of the memory.
+    static size_t FilterLines(char* chunk, size_t length, std::string_view text, int contextCount,
+                              int& nWindowLeft, std::vector<SPassed>* pPassed);
 
     // First occurrence of needle in [begin, end), or nullptr.
     static const char* Find(const char* begin, const char* end, std::string_view needle);

@@ -136,6 +136,8 @@ CPelmoraView::CPelmoraView(ITailHost* pHost, CProfileStore* pProfile, QWidget* p
 
 CPelmoraView::~CPelmoraView()
 {
+    // The count must not outlive the view it reports to.
+    m_lineCount.Stop();
     StopFollowing();
     m_wndLog.removeEventFilter(this);
 }
@@ -167,6 +169,8 @@ void CPelmoraView::OnInitialUpdate()
         return;
     }
     m_bDisplayCreated = true;
+    // The reader numbers the lines as lines of the file.
+    m_wndLog.SetNumbersFollowText(false);
     setFocusProxy(&m_wndLog);
     m_wndLog.installEventFilter(this);
     auto* pMenu = new CViewContextMenu(m_wndLog, [this] { OnSaveShown(); });
@@ -466,8 +470,40 @@ void CPelmoraView::LoadTail()
         if (m_bRunning && m_reader.GetReadPos() < m_reader.GetFileSize())
             ScheduleSlice();
     }
+    SyncLineCounts();
     UpdateFilterNote();
     NoteTabChanges();
+}
+
+void CPelmoraView::SyncLineCounts()
+{
+    std::vector<CBackgroundLineCount::Count> counts = m_reader.PendingLineCounts();
+    if (counts == m_countsAsked)
+        return;
+    m_lineCount.Stop();
+    m_countsAsked = counts;
+    if (counts.empty())
+        return;
+    m_lineCount.Start(m_reader.GetFollowedPath(), m_reader.GetFollowedInfo(), std::move(counts),
+                      [this](const CBackgroundLineCount::Count& count, bool bDone, int64_t nLineEnds) {
+                          // A view that is gone by then takes the call with it.
+                          QMetaObject::invokeMethod(
+                              this,
+                              [this, count, bDone, nLineEnds] { OnLineCounted(count, bDone, nLineEnds); },
+                              Qt::QueuedConnection);
+                      });
+}
+
+void CPelmoraView::OnLineCounted(const CBackgroundLineCount::Count& count, bool bDone, int64_t nLineEnds)
+{
+    if (!bDone) {
+        // The file could not be counted (gone or replaced meanwhile, which
+        // the next poll sees): the next poll asks again.
+        m_countsAsked.clear();
+        return;
+    }
+    m_reader.ApplyLineCount(count, nLineEnds);
+    std::erase(m_countsAsked, count);
 }
 
 void CPelmoraView::PollTail()
@@ -480,6 +516,7 @@ void CPelmoraView::PollTail()
         m_bPollAsked = false;
         RequestPoll();
     }
+    SyncLineCounts();
     UpdateFilterNote();
     NoteTabChanges();
 }

@@ -4,6 +4,7 @@
 #include "framework/CTimerTable.h"
 #include "framework/CView.h"
 #include "framework/IPreTranslateMessage.h"
+#include "tail/CBackgroundLineCount.h"
 #include "tail/CDisplayAppendTap.h"
 #include "tail/CFileWatch.h"
 #include "tail/CSaveShownCommand.h"
@@ -198,6 +199,12 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     // since it was last told.
     void NoteTabChanges();
     void ShowCreateFailure();
+    // Starts counting the lines before the loaded part when the reader's
+    // numbers wait for counts other than those asked for (a full load, a
+    // skipped backlog), and stops what counts for an older load.
+    void SyncLineCounts();
+    // A count made on the counting thread, back on this one.
+    void OnLineCounted(const CBackgroundLineCount::Count& count, bool bDone, int64_t nLineEnds);
 
     CLogEditCtrl m_wndLog;
     float m_fInterval = 0.0f;
@@ -244,4 +251,7 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     QLabel* m_pFilterNote = nullptr;
     QString m_strFileNote;
     int m_nFileNotes = 0;
+    // The lines before the loaded part, counted off this thread.
+    CBackgroundLineCount m_lineCount;
+    std::vector<CBackgroundLineCount::Count> m_countsAsked;
 };

@@ -1,6 +1,7 @@
 #include "tail/CTailReader.h"
 
 #include "tail/ByteSearch.h"
+#include "tail/CLineCounter.h"
 #include "tail/CLineFilter.h"
 #include "tail/ILogDisplay.h"
 #include "tail/ITailHost.h"
@@ -73,6 +74,8 @@ void CTailReader::ForgetStream()
 void CTailReader::EnterMissing(bool bTell)
 {
     m_file.Close();
+    if (CShownLineNumbers* pNumbers = m_display.GetLineNumbers())
+        pNumbers->Reset(0, 0);
     m_display.SetText("");
     m_bFileMissing = true;
     m_bHaveFile = false;
@@ -190,16 +193,25 @@ void CTailReader::Show(char* text, size_t length, bool bFullLoad)
         }
         // The lines judged, and those of them that passed: what the filter
         // hid is told while it hides everything.
-        const auto nJudged = static_cast<int64_t>(CountByte(text + kept, complete - kept, '\n'));
-        length = kept + CLineFilter::FilterLines(text + kept, complete - kept,
-                                                 m_encoding.FilterBytes(m_host.GetFilterText()),
-                                                 m_host.GetFilterContextCount(), m_nWindowLeft);
-        m_nHiddenLines += nJudged - static_cast<int64_t>(CountByte(text + kept, length - kept, '\n'));
+        const auto nJudged = static_cast<int64_t>(CLineCounter::CountInBuffer(text + kept, complete - kept));
+        const bool bNumbered = m_display.GetLineNumbers() != nullptr;
+        m_passed.clear();
+        length = kept + CLineFilter::FilterLines(
+                            text + kept, complete - kept, m_encoding.FilterBytes(m_host.GetFilterText()),
+                            m_host.GetFilterContextCount(), m_nWindowLeft, bNumbered ? &m_passed : nullptr);
+        int64_t nPassedLineEnds = 0;
+        for (const CLineFilter::SPassed& passed : m_passed)
+            nPassedLineEnds += static_cast<int64_t>(passed.nLineEnds);
+        if (!bNumbered)
+            nPassedLineEnds = static_cast<int64_t>(CLineCounter::CountInBuffer(text + kept, length - kept));
+        m_nHiddenLines += nJudged - nPassedLineEnds;
+        NumberShown(text, kept, &m_passed, nJudged);
     } else {
         // Switched off since the last read: what was held back is shown now.
         m_strHeld.clear();
         m_nWindowLeft = 0;
         m_nHiddenLines = 0;
+        NumberShown(text, length, nullptr, 0);
     }
     if (length > 0)
         m_bShownSinceLoad = true;
@@ -213,6 +225,48 @@ void CTailReader::Show(char* text, size_t length, bool bFullLoad)
         m_display.SetText(m_strShown.c_str());
     else
         m_display.AppendText(m_strShown.c_str());
+}
+
+void CTailReader::NumberShown(const char* text, size_t kept, const std::vector<CLineFilter::SPassed>* passed,
+                              int64_t nJudgedLineEnds)
+{
+    CShownLineNumbers* pNumbers = m_display.GetLineNumbers();
+    const bool bPart = m_bPartPending;
+    m_bPartPending = false;
+    if (pNumbers == nullptr)
+        return;
+    // The text before a skipped backlog ends the lines shown so far; what
+    // follows the skip is numbered within a new part of the file.
+    size_t at = 0;
+    if (bPart && m_nPartAt <= kept) {
+        pNumbers->AppendContiguous(static_cast<int64_t>(CLineCounter::CountInBuffer(text, m_nPartAt)));
+        pNumbers->StartPart(m_nPartOffset);
+        at = m_nPartAt;
+    }
+    pNumbers->AppendContiguous(static_cast<int64_t>(CLineCounter::CountInBuffer(text + at, kept - at)));
+    if (passed == nullptr)
+        return;
+    // The judged lines follow on from the kept ones; each stretch that
+    // passed takes its numbers from its place among them.
+    const int64_t nFirst = pNumbers->NextNumber();
+    for (const CLineFilter::SPassed& each : *passed)
+        pNumbers->Append(nFirst + static_cast<int64_t>(each.nFirstLine),
+                         static_cast<int64_t>(each.nLineEnds));
+    pNumbers->SetNextNumber(nFirst + nJudgedLineEnds);
+}
+
+std::vector<CShownLineNumbers::SPendingCount> CTailReader::PendingLineCounts() const
+{
+    const CShownLineNumbers* pNumbers = m_display.GetLineNumbers();
+    if (pNumbers == nullptr || !m_bHaveFile)
+        return {};
+    return pNumbers->PendingCounts();
+}
+
+bool CTailReader::ApplyLineCount(const CShownLineNumbers::SPendingCount& count, int64_t nLineEnds)
+{
+    CShownLineNumbers* pNumbers = m_display.GetLineNumbers();
+    return pNumbers != nullptr && pNumbers->SetLineEndsBefore(count.nLoad, count.nPart, nLineEnds);
 }
 
 void CTailReader::LoadTail()
@@ -244,6 +298,11 @@ void CTailReader::LoadFollowed()
     // The highlight words follow the filter text on every full load, whether
     // or not the filter is on.
     m_display.SetHighlightWords(m_host.GetFilterText().c_str());
+    // Read from the file's start, the lines are numbered at once; otherwise
+    // the lines before are counted apart.
+    m_bPartPending = false;
+    if (CShownLineNumbers* pNumbers = m_display.GetLineNumbers())
+        pNumbers->Reset(start, start == 0 ? std::optional<int64_t>(0) : std::nullopt);
     Show(ChunkStart(), read, true);
 
     m_file.Close();
@@ -387,6 +446,12 @@ bool CTailReader::SkipBacklog(int64_t nSize)
     if (lf != nullptr)
         start = static_cast<size_t>(lf - buf) + (m_bMidLine ? 0 : 1);
     const int64_t skipped = at + static_cast<int64_t>(start) - m_nReadPos;
+    // The lines from the skip on are a new part of the file; the line feed
+    // kept to end the display's last line still belongs to the old one.
+    const size_t nEnding = lf != nullptr && m_bMidLine ? 1 : 0;
+    m_bPartPending = true;
+    m_nPartAt = m_strPending.size() + nEnding;
+    m_nPartOffset = at + static_cast<int64_t>(start + nEnding);
     std::memcpy(m_fingerprint, buf + start - kFingerprint, kFingerprint);
     m_nFingerprint = kFingerprint;
     m_nReadPos = at + static_cast<int64_t>(start);

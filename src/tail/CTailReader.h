@@ -2,6 +2,8 @@
 
 #include "tail/CFileEncoding.h"
 #include "tail/CFileFamily.h"
+#include "tail/CLineFilter.h"
+#include "tail/CShownLineNumbers.h"
 #include "tail/IFileAccess.h"
 
 #include <cstddef>
@@ -11,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class ILogDisplay;
 class ITailHost;
@@ -117,6 +120,17 @@ class CTailReader {
     // Shows the last known file size in the host's size pane.
     void ReportFileSize();
 
+    // The display's lines are numbered as lines of the file (where the
+    // display keeps numbers, see ILogDisplay::GetLineNumbers). The lines
+    // before the loaded part are counted by someone else, off the
+    // interface thread: these are the counts the numbers wait for, in the
+    // file followed now (GetFollowedInfo names it).
+    std::vector<CShownLineNumbers::SPendingCount> PendingLineCounts() const;
+    // A count made: taken unless a full load happened since it was asked.
+    bool ApplyLineCount(const CShownLineNumbers::SPendingCount& count, int64_t nLineEnds);
+    // The identity of the file the read position belongs to.
+    const IFileAccess::SInfo& GetFollowedInfo() const { return m_fileInfo; }
+
     // The line at cursor into m_pLineBuf (see CLineFilter::NextLine); a line
     // longer than the work buffer is cut to it.
     size_t NextLine(const char*& cursor, const char* end);
@@ -171,6 +185,11 @@ class CTailReader {
     // display: through the filter when it is on, then as UTF-8, replacing the
     // display's text on a full load and appending otherwise.
     void Show(char* text, size_t length, bool bFullLoad);
+    // Numbers the text about to be shown (see Show): text[0, kept) goes on
+    // from the display's last line; after it, when the filter judged the
+    // rest, the stretches that passed among nJudgedLineEnds lines.
+    void NumberShown(const char* text, size_t kept, const std::vector<CLineFilter::SPassed>* passed,
+                     int64_t nJudgedLineEnds);
     // Forgets what ties the next read to the last one.
     void ForgetStream();
     // Opens the followed file; false (with the missing state shown when the
@@ -237,4 +256,10 @@ class CTailReader {
     bool m_bMidLine = false;
     int64_t m_nHiddenLines = 0;
     bool m_bShownSinceLoad = false;
+    std::vector<CLineFilter::SPassed> m_passed;
+    // A skipped backlog in the slice's pending text: the lines from
+    // m_nPartAt on are a new part of the file, starting at m_nPartOffset.
+    bool m_bPartPending = false;
+    size_t m_nPartAt = 0;
+    int64_t m_nPartOffset = 0;
 };

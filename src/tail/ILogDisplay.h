@@ -1,5 +1,7 @@
 #pragma once
 
+class CShownLineNumbers;
+
 // The display operations the tail reader uses. Texts are zero-terminated
 // UTF-8 (null is allowed where noted): the reader has turned the file's bytes
 // into UTF-8 before they get here. Positions are the display's own positions:
@@ -21,4 +23,9 @@ class ILogDisplay {
     // The filter text, spaces and all (null: none): shown in the highlight
     // colour wherever it occurs, from the next paint on.
     virtual void SetHighlightWords(const char* text) = 0;
+    // Which line of the file each shown line is, kept beside the text (null:
+    // this display shows no numbers). Whoever sets or appends text numbers
+    // it here first; the display moves the numbers along with the lines it
+    // drops itself.
+    virtual CShownLineNumbers* GetLineNumbers() { return nullptr; }
 };

@@ -336,7 +336,9 @@ TEST_F(CDisplayFixture, TheLineNumberMarginFitsTheLargestNumberInTheCurrentFont)
         EXPECT_GE(width, need + 4) << c.nLines << " lines at " << c.nPoints << " points";
         EXPECT_LE(width, need + 4 + digit * 3 + 8) << c.nLines << " lines at " << c.nPoints << " points";
     }
-    // Grown as lines come, and narrow again once they are cleared.
+    // Grown as lines come. Cleared, the display goes on from the line after
+    // the last (the next line is 120,001), so it stays wide; a new text
+    // from the start is narrow again.
     m_ctrl.SetFontSize(9);
     m_ctrl.SetText("");
     const long narrow = Send(Sci::SCI_GETMARGINWIDTHN, 0);
@@ -344,8 +346,11 @@ TEST_F(CDisplayFixture, TheLineNumberMarginFitsTheLargestNumberInTheCurrentFont)
     for (int i = 0; i < 120000; ++i)
         many += "y\n";
     m_ctrl.AppendText(many.c_str());
-    EXPECT_GT(Send(Sci::SCI_GETMARGINWIDTHN, 0), narrow);
+    const long wide = Send(Sci::SCI_GETMARGINWIDTHN, 0);
+    EXPECT_GT(wide, narrow);
     m_ctrl.ClearAll();
+    EXPECT_EQ(Send(Sci::SCI_GETMARGINWIDTHN, 0), wide);
+    m_ctrl.SetText("");
     EXPECT_EQ(Send(Sci::SCI_GETMARGINWIDTHN, 0), narrow);
 }
 

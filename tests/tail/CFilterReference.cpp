@@ -1,6 +1,7 @@
 #include "CFilterReference.h"
 
-std::string CFilterReference::Filter(std::string_view chunk, std::string_view text, int contextCount)
+std::string CFilterReference::Filter(std::string_view chunk, std::string_view text, int contextCount,
+                                     std::vector<size_t>* pLines)
 {
     // The text ends at a zero byte, as a C string would.
     text = text.substr(0, text.find('\0'));
@@ -9,7 +10,7 @@ std::string CFilterReference::Filter(std::string_view chunk, std::string_view te
     bool window = false;
     size_t pos = 0;
     bool finished = false;
-    while (!finished) {
+    for (size_t index = 0; !finished; ++index) {
         const size_t lf = chunk.find('\n', pos);
         std::string_view line;
         bool hasLf = lf != std::string_view::npos;
@@ -33,6 +34,8 @@ std::string CFilterReference::Filter(std::string_view chunk, std::string_view te
             if (contextCount != 0)
                 window = true;
         }
+        if (copy && pLines != nullptr && (hasLf || !line.empty()))
+            pLines->push_back(index);
         if (copy) {
             result.append(line);
             if (hasLf)

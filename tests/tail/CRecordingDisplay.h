@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tail/CShownLineNumbers.h"
 #include "tail/ILogDisplay.h"
 
 #include <string>
@@ -7,6 +8,7 @@
 
 // A display that keeps its text and selection like the real one (setting or
 // appending text puts the caret at the end) and records each call by name.
+// It keeps the line numbers it is given and drops nothing.
 class CRecordingDisplay : public ILogDisplay {
   public:
     std::string m_text;
@@ -15,6 +17,9 @@ class CRecordingDisplay : public ILogDisplay {
     std::string m_highlight;
     std::vector<std::string> m_calls;
     std::vector<std::string> m_appended;
+    CShownLineNumbers m_numbers;
+
+    CShownLineNumbers* GetLineNumbers() override { return &m_numbers; }
 
     void SetText(const char* text) override
     {

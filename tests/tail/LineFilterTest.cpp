@@ -211,4 +211,56 @@ TEST(LineFilterCarried, WindowOwedAcrossPieces)
     }
 }
 
+// The stretches that passed tell each shown line's place among the chunk's
+// lines: the same places the plain filter copies, over random chunks, texts
+// and context counts, with a window owed from the chunk before.
+TEST(LineFilterPassed, EveryShownLineIsToldByItsPlaceAmongTheLinesJudged)
+{
+    std::mt19937 rng(2612);
+    const char* const pieces[] = {"ERR", "ER", "R", "x", " ", "\n", "\n", "\r\n"};
+    const char* const texts[] = {"ERR", "R", "", "x R", "\n"};
+    for (int round = 0; round < 3000; ++round) {
+        std::string chunk;
+        const size_t n = rng() % 300;
+        while (chunk.size() < n)
+            chunk += pieces[rng() % std::size(pieces)];
+        chunk += '\n';
+        const std::string text = texts[rng() % std::size(texts)];
+        const int context = static_cast<int>(rng() % 4);
+        const int owed = context > 0 ? static_cast<int>(rng() % (context + 1)) : 0;
+        SCOPED_TRACE(::testing::Message() << "round " << round << ", text '" << text << "', context "
+                                          << context << ", owed " << owed);
+
+        // The plain filter of the chunk with the owed lines in front, less
+        // those lines: a hit in front of the chunk that left them owed.
+        const std::string lead = text.empty() || text.find('\n') != std::string::npos ? "" : text + "\n";
+        std::vector<size_t> expected;
+        if (!lead.empty() && owed > 0) {
+            // The hit, then the window's lines before the chunk (empty ones,
+            // which hold no text).
+            const size_t before = 1 + static_cast<size_t>(context - owed);
+            std::vector<size_t> lines;
+            CFilterReference::Filter(lead + std::string(before - 1, '\n') + chunk, text, context, &lines);
+            for (size_t line : lines) {
+                if (line >= before)
+                    expected.push_back(line - before);
+            }
+        } else {
+            CFilterReference::Filter(chunk, text, context, &expected);
+        }
+
+        std::vector<char> buf(chunk.begin(), chunk.end());
+        buf.push_back('\0');
+        int window = lead.empty() ? 0 : owed;
+        std::vector<CLineFilter::SPassed> passed;
+        CLineFilter::FilterLines(buf.data(), chunk.size(), text, context, window, &passed);
+        std::vector<size_t> told;
+        for (const CLineFilter::SPassed& p : passed) {
+            for (size_t i = 0; i < p.nLineEnds; ++i)
+                told.push_back(p.nFirstLine + i);
+        }
+        ASSERT_EQ(told, expected);
+    }
+}
+
 } // namespace

@@ -694,3 +694,44 @@ TEST_F(ViewFixture, WhatHappenedToTheFileIsSaidWithItsTimeAndKeptInTheTabsToolti
     host.m_messages.push_back("something else");
     EXPECT_TRUE(tabTip().endsWith(view->GetFileNote()));
 }
+
+// The margin of a real view: the lines before the tail are counted off the
+// interface thread, the margin marks them meanwhile, and then the lines on
+// screen show their numbers in the file; a rotation counts the new file.
+TEST_F(ViewFixture, TheMarginShowsTheFilesLineNumbersOnceTheLinesBeforeAreCounted)
+{
+    const auto log = [](int nLines, int nFrom) {
+        std::string text;
+        for (int n = nFrom; n < nFrom + nLines; ++n)
+            text += "line " + std::to_string(n) + " of the log\n";
+        return text;
+    };
+    TempDir::write(logPath, log(200000, 1));
+    Open();
+    CLogEditCtrl& ctrl = view->GetLogCtrl();
+    const CLineNumberMargin& margin = ctrl.GetLineNumberMargin();
+    // The line on screen whose text is "line N …" shows N.
+    const auto numberedRight = [&] {
+        (void)ctrl.viewport()->grab();
+        const long line = ctrl.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 2;
+        const std::string text = Shown();
+        const size_t start = text.rfind("\nline ", text.size() - 2) + 1;
+        const std::string expected = text.substr(start + 5, text.find(' ', start + 5) - start - 5);
+        std::string drawn(32, '\0');
+        drawn.resize(static_cast<size_t>(ctrl.SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT,
+                                                            static_cast<unsigned long>(line),
+                                                            static_cast<void*>(drawn.data()))));
+        return drawn == expected && margin.TextAt(line) == expected;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(numberedRight, 10000)) << margin.TextAt(0);
+    EXPECT_FALSE(margin.IsCounting());
+    EXPECT_EQ(ctrl.accessibleDescription(), QString());
+
+    // Rotated: the new file's tail is counted in the new file.
+    ASSERT_EQ(std::rename(logPath.c_str(), dir.file("app.log.1").c_str()), 0);
+    TempDir::write(logPath, log(120000, 1));
+    view->PollTail();
+    EXPECT_TRUE(margin.IsCounting() || numberedRight());
+    ASSERT_TRUE(QTest::qWaitFor(numberedRight, 10000));
+    EXPECT_NE(Shown().find("line 120000 of"), std::string::npos);
+}

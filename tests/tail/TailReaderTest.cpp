@@ -903,20 +903,204 @@ TEST_F(SlicedReaderTest, AnySplitIntoPollsAndSlicesShowsWhatTheWholeStreamShows)
         }
         ASSERT_EQ(m_reader.GetEncoding().IsDecided(), whole.IsDecided());
         std::string expected;
+        // The file's line number of every shown line with text (0 = the first).
+        std::vector<size_t> numbers;
         if (m_host.m_bFilter) {
             const size_t whole_lines = stream.rfind('\n') + 1;
-            const std::string filtered = CFilterReference::Filter(
-                stream.substr(0, whole_lines), whole.FilterBytes(m_host.m_strFilter), m_host.m_nContext);
+            const std::string filtered =
+                CFilterReference::Filter(stream.substr(0, whole_lines), whole.FilterBytes(m_host.m_strFilter),
+                                         m_host.m_nContext, &numbers);
             whole.Decode(filtered.data(), filtered.size(), expected);
             ASSERT_EQ(m_reader.GetHeldLine(), stream.substr(whole_lines));
         } else {
             // A character cut at the end waits for its rest, as it would.
             whole.Decode(stream.data(), stream.size(), expected);
+            const auto lines = static_cast<size_t>(std::count(stream.begin(), stream.end(), '\n')) +
+                               (stream.back() != '\n' ? 1 : 0);
+            for (size_t i = 0; i < lines; ++i)
+                numbers.push_back(i);
         }
         ASSERT_EQ(m_display.m_text, expected);
+        // And every shown line carries its own number in the file, however
+        // the polls and slices cut the stream.
+        for (size_t line = 0; line < numbers.size(); ++line) {
+            const CShownLineNumbers::SNumber number =
+                m_display.m_numbers.NumberAt(static_cast<int64_t>(line));
+            ASSERT_EQ(number.eState, CShownLineNumbers::SNumber::EState::Known) << "line " << line;
+            ASSERT_EQ(number.nNumber, static_cast<int64_t>(numbers[line]) + 1) << "line " << line;
+        }
         ASSERT_EQ(Count(m_display.m_calls, "SetText"), 1u) << "no reload while following";
         ForgetCalls();
     }
+}
+
+// A log whose lines tell their own number: "0000012 ok …" or with "ERR"
+// on every seventh line, from line nFrom on.
+std::string NumberedLog(int nLines, int nFrom = 1)
+{
+    std::string log;
+    for (int n = nFrom; n < nFrom + nLines; ++n) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%07d %s %.*s\n", n, n % 7 == 0 ? "ERR" : "ok", n % 40,
+                      "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz");
+        log += line;
+    }
+    return log;
+}
+
+// The reader's line numbers, once the lines before the loaded part are
+// counted in the file as it is, against the file: every shown line is the
+// file's line of its number (the first and the last may be parts of it: a
+// load that began inside a line, a line not finished yet).
+void ExpectFileLineNumbers(CTailReader& reader, CRecordingDisplay& display, const std::string& content)
+{
+    for (const CShownLineNumbers::SPendingCount& count : reader.PendingLineCounts()) {
+        const auto nLineEnds = std::count(content.begin(), content.begin() + count.nOffset, '\n');
+        EXPECT_TRUE(reader.ApplyLineCount(count, nLineEnds));
+    }
+    EXPECT_FALSE(display.m_numbers.IsCounting());
+    std::vector<std::string> fileLines;
+    for (size_t at = 0; at <= content.size();) {
+        const size_t lf = std::min(content.find('\n', at), content.size());
+        fileLines.push_back(content.substr(at, lf - at));
+        at = lf + 1;
+    }
+    std::vector<std::string> shown;
+    for (size_t at = 0; at <= display.m_text.size();) {
+        const size_t lf = std::min(display.m_text.find('\n', at), display.m_text.size());
+        shown.push_back(display.m_text.substr(at, lf - at));
+        at = lf + 1;
+    }
+    if (shown.back().empty())
+        shown.pop_back();
+    ASSERT_FALSE(shown.empty());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE("shown line " + std::to_string(i) + ": " + shown[i]);
+        const CShownLineNumbers::SNumber number = display.m_numbers.NumberAt(static_cast<int64_t>(i));
+        ASSERT_EQ(number.eState, CShownLineNumbers::SNumber::EState::Known);
+        ASSERT_GE(number.nNumber, 1);
+        ASSERT_LE(number.nNumber, static_cast<int64_t>(fileLines.size()));
+        const std::string& line = fileLines[static_cast<size_t>(number.nNumber - 1)];
+        if (i == 0)
+            EXPECT_TRUE(line.ends_with(shown[i]));
+        else if (i + 1 == shown.size())
+            EXPECT_TRUE(line.starts_with(shown[i]));
+        else
+            EXPECT_EQ(line, shown[i]);
+    }
+}
+
+TEST_F(TailReaderTest, ShownLinesCarryTheirLineNumbersInTheFile)
+{
+    struct SCase {
+        const char* name;
+        bool bFilter;
+        int nContext;
+        // After the first load: what happens to the file before the check.
+        enum class EChange { None, Append, AppendUnfinished, Truncate, Rotate } eChange;
+    };
+    const SCase cases[] = {
+        {"tail", false, 0, SCase::EChange::None},
+        {"tail, then appends", false, 0, SCase::EChange::Append},
+        {"an unfinished line", false, 0, SCase::EChange::AppendUnfinished},
+        {"filter", true, 0, SCase::EChange::Append},
+        {"filter with context lines", true, 2, SCase::EChange::Append},
+        {"filter, a line held back", true, 1, SCase::EChange::AppendUnfinished},
+        {"truncated", false, 0, SCase::EChange::Truncate},
+        {"truncated, filter", true, 1, SCase::EChange::Truncate},
+        {"rotated", false, 0, SCase::EChange::Rotate},
+        {"rotated, filter", true, 3, SCase::EChange::Rotate},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_host.m_bFilter = c.bFilter;
+        m_host.m_strFilter = "ERR";
+        m_host.m_nContext = c.nContext;
+        std::string content = NumberedLog(9000);
+        TempDir::write(m_path, content);
+        m_reader.LoadTail();
+        ASSERT_FALSE(m_reader.PendingLineCounts().empty()) << "the lines before the tail are counted apart";
+        EXPECT_EQ(m_display.m_numbers.NumberAt(0).eState, CShownLineNumbers::SNumber::EState::Counting);
+        switch (c.eChange) {
+        case SCase::EChange::None:
+            break;
+        case SCase::EChange::Append:
+            for (int i = 0; i < 3; ++i) {
+                const std::string more = NumberedLog(40 + i * 300, 9001 + i * 1000);
+                TempDir::append(m_path, more);
+                content += more;
+                Tick();
+            }
+            break;
+        case SCase::EChange::AppendUnfinished: {
+            const std::string more = "0009001 ERR unfin";
+            TempDir::append(m_path, more);
+            content += more;
+            Tick();
+            TempDir::append(m_path, "ished\n0009002 ok");
+            content += "ished\n0009002 ok";
+            Tick();
+            break;
+        }
+        case SCase::EChange::Truncate:
+            content = NumberedLog(30);
+            TempDir::write(m_path, content);
+            Tick();
+            EXPECT_TRUE(m_reader.PendingLineCounts().empty()) << "read from its start: nothing to count";
+            break;
+        case SCase::EChange::Rotate: {
+            const std::string rotated = m_dir.file("app.log.1");
+            ASSERT_EQ(std::rename(m_path.c_str(), rotated.c_str()), 0);
+            content = NumberedLog(5000, 1);
+            TempDir::write(m_path, content);
+            Tick();
+            std::remove(rotated.c_str());
+            break;
+        }
+        }
+        ExpectFileLineNumbers(m_reader, m_display, content);
+    }
+}
+
+TEST_F(TailReaderTest, AStreamFromItsStartIsNumberedWithoutCounting)
+{
+    const std::string content = NumberedLog(3000);
+    TempDir::write(m_path, content);
+    m_reader.StartAtBeginning();
+    m_reader.LoadTail();
+    EXPECT_TRUE(m_reader.PendingLineCounts().empty());
+    while (m_reader.GetReadPos() < static_cast<int64_t>(content.size()))
+        Tick();
+    EXPECT_EQ(m_display.m_numbers.NumberAt(0).nNumber, 1);
+    ExpectFileLineNumbers(m_reader, m_display, content);
+}
+
+TEST_F(TailReaderTest, ABacklogSkippedBeyondTheBoundIsNumberedOnceCounted)
+{
+    m_reader.SetTextBound(20000);
+    std::string content = NumberedLog(50);
+    TempDir::write(m_path, content);
+    m_reader.LoadTail();
+    EXPECT_TRUE(m_reader.PendingLineCounts().empty());
+    // Ends inside a line, then far more than the bound at once.
+    for (const std::string& more : {std::string("0000051 ok unfin"), "ished\n" + NumberedLog(4000, 52)}) {
+        TempDir::append(m_path, more);
+        content += more;
+        Tick();
+    }
+    ASSERT_FALSE(m_host.m_messages.empty()) << "the backlog was skipped";
+    ASSERT_EQ(m_reader.PendingLineCounts().size(), 1u) << "the part after the skip is counted";
+    EXPECT_TRUE(m_display.m_numbers.IsCounting());
+    // The display keeps everything here; the lines from before the skip
+    // keep their numbers, those after it take theirs from the count.
+    const size_t unfinished = m_display.m_text.find("0000051 ok unfin\n");
+    ASSERT_NE(unfinished, std::string::npos) << "the line feed that ends it is kept";
+    const size_t skipAt = unfinished + 17;
+    for (const CShownLineNumbers::SPendingCount& count : m_reader.PendingLineCounts())
+        m_reader.ApplyLineCount(count, std::count(content.begin(), content.begin() + count.nOffset, '\n'));
+    m_display.m_text.erase(0, skipAt);
+    m_display.m_numbers.DropFront(51);
+    ExpectFileLineNumbers(m_reader, m_display, content);
 }
 
 TEST_F(TailReaderTest, FileRewrittenInPlaceIsLoadedAgain)
