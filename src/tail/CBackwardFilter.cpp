@@ -112,7 +112,14 @@ EScanResult CBackwardFilter::ReadBefore(IFileAccess& file, int64_t nEnd, size_t 
                                         int contextCount, size_t nMinLines, SResult& result,
                                         const CScanControl& control)
 {
-    std::vector<std::string> pieces;
+    // Each block's shown lines, where they are among its lines, and its
+    // line feeds, last block first.
+    struct SPiece {
+        std::string shown;
+        std::vector<CLineFilter::SPassed> passed;
+        size_t nLineEnds = 0;
+    };
+    std::vector<SPiece> pieces;
     size_t nLines = 0;
     int64_t nStart = nEnd;
     CBackwardReader::SBlock block;
@@ -125,18 +132,28 @@ EScanResult CBackwardFilter::ReadBefore(IFileAccess& file, int64_t nEnd, size_t 
         int nWindowLeft = 0;
         if (!WindowAt(file, block.nStart, text, contextCount, nWindowLeft))
             return EScanResult::Failed;
+        SPiece piece;
+        piece.nLineEnds = CLineCounter::CountInBuffer(block.bytes.data(), block.bytes.size());
         const size_t n = CLineFilter::FilterLines(block.bytes.data(), block.bytes.size(), Needle(text),
-                                                  contextCount, nWindowLeft);
+                                                  contextCount, nWindowLeft, &piece.passed);
         nLines += CLineCounter::CountInBuffer(block.bytes.data(), n);
         // A copy of what passed: the block's buffer serves the next block.
-        pieces.emplace_back(block.bytes.data(), n);
+        piece.shown.assign(block.bytes.data(), n);
+        pieces.push_back(std::move(piece));
         nStart = block.nStart;
         control.Report(nEnd - nStart, nEnd);
     }
     result.nStart = nStart;
     result.nLines = nLines;
     result.shown.clear();
-    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it)
-        result.shown += *it;
+    result.passed.clear();
+    size_t nLinesBefore = 0;
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+        result.shown += it->shown;
+        for (const CLineFilter::SPassed& passed : it->passed)
+            result.passed.push_back({nLinesBefore + passed.nFirstLine, passed.nLineEnds});
+        nLinesBefore += it->nLineEnds;
+    }
+    result.nLineEnds = static_cast<int64_t>(nLinesBefore);
     return EScanResult::Done;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tail/CBackwardReader.h"
+#include "tail/CLineFilter.h"
 #include "tail/CScanControl.h"
 #include "tail/IFileAccess.h"
 
@@ -41,6 +42,11 @@ class CBackwardFilter {
         int64_t nStart = 0; // where the lines read begin: a line start
         std::string shown;  // the lines among them that pass, each with its line end
         size_t nLines = 0;  // how many lines shown holds
+        // Where the shown lines are among the lines read: each stretch of
+        // consecutive ones, its first counted from the line at nStart (0).
+        std::vector<CLineFilter::SPassed> passed;
+        // The line feeds in the bytes read, shown or not.
+        int64_t nLineEnds = 0;
     };
 
     // Reads blocks of about nBlock bytes backwards from the line start nEnd

@@ -102,17 +102,28 @@ void CShownLineNumbers::Prepend(int64_t nLines, int64_t nFirst)
 
 void CShownLineNumbers::Prepend(const std::vector<SRun>& runs)
 {
-    // The text put above belongs to the part of the first line shown, and
-    // its numbers come in the terms NumberAt gives for that part.
+    // The numbers come in the terms NumberAt gives for the part of the
+    // first line shown.
     const SSpan* pFirst = SpanAt(m_nFirstIndex);
     const int nPart = pFirst != nullptr ? pFirst->nPart : 0;
     const std::optional<int64_t>& before = m_parts[static_cast<size_t>(nPart)].nLineEndsBefore;
     const int64_t nShift = before ? *before : 0;
+    std::vector<SRun> inPart = runs;
+    for (SRun& run : inPart)
+        run.nFirst -= nShift;
+    PrependInPart(inPart);
+}
+
+void CShownLineNumbers::PrependInPart(const std::vector<SRun>& runs)
+{
+    // The text put above belongs to the part of the first line shown.
+    const SSpan* pFirst = SpanAt(m_nFirstIndex);
+    const int nPart = pFirst != nullptr ? pFirst->nPart : 0;
     for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
         if (it->nLines <= 0)
             continue;
         m_nFirstIndex -= it->nLines;
-        m_spans.push_front(SSpan{m_nFirstIndex, nPart, it->nFirst - nShift});
+        m_spans.push_front(SSpan{m_nFirstIndex, nPart, it->nFirst});
     }
     ++m_nVersion;
 }

@@ -108,6 +108,10 @@ class CShownLineNumbers {
     void Prepend(int64_t nLines, int64_t nFirst);
     // The same with gaps: the runs from the top down.
     void Prepend(const std::vector<SRun>& runs);
+    // The same, numbered within the part of the first line shown (1 = the
+    // line that part began in), whether or not its count has come: what a
+    // reader that knows where the part began puts above.
+    void PrependInPart(const std::vector<SRun>& runs);
 
     // The number of display line nLine (0 = the first line shown now).
     SNumber NumberAt(int64_t nLine) const;

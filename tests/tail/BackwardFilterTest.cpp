@@ -3,6 +3,8 @@
 #include "tail/CBackwardFilter.h"
 #include "tail/CLineFilter.h"
 
+#include <fstream>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -25,10 +27,35 @@ class BackwardFilterTest : public HistoryFixture {
             if (result.nStart > 0) {
                 EXPECT_GE(result.nLines, nMinLines) << "stopped short of the lines asked for";
             }
+            ExpectPlacesOfShownLines(result, nEnd);
             shown = result.shown + shown;
             nEnd = result.nStart;
         }
         return shown;
+    }
+
+    // The stretches the result says were shown, taken from the file's own
+    // lines, are what it shows; its line feeds are those of the bytes read.
+    void ExpectPlacesOfShownLines(const CBackwardFilter::SResult& result, int64_t nEnd)
+    {
+        std::ifstream in(m_path, std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string read =
+            content.substr(static_cast<size_t>(result.nStart), static_cast<size_t>(nEnd - result.nStart));
+        std::vector<size_t> starts{0};
+        for (size_t i = 0; i < read.size(); ++i) {
+            if (read[i] == '\n')
+                starts.push_back(i + 1);
+        }
+        EXPECT_EQ(result.nLineEnds, static_cast<int64_t>(starts.size() - 1));
+        std::string fromPlaces;
+        for (const CLineFilter::SPassed& passed : result.passed) {
+            ASSERT_LE(passed.nFirstLine + passed.nLineEnds, starts.size() - 1);
+            fromPlaces +=
+                read.substr(starts[passed.nFirstLine],
+                            starts[passed.nFirstLine + passed.nLineEnds] - starts[passed.nFirstLine]);
+        }
+        EXPECT_EQ(fromPlaces, result.shown);
     }
 };
 
