@@ -228,7 +228,11 @@ void CLogEditCtrl::PrependText(const char* pszText)
 void CLogEditCtrl::GotoTextStart()
 {
     const CDisplayFollow::SMark before = m_follow.Mark();
-    SendScintilla(SCI_DOCUMENTSTART);
+    // The screen first, then the caret: the component's own move to the
+    // start lays out every line between the screen and the start to find
+    // the caret's place on the way.
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, 0ul);
+    SendScintilla(SCI_SETEMPTYSELECTION, 0ul);
     AfterJump(before);
 }
 

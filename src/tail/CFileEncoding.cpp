@@ -132,7 +132,11 @@ void CFileEncoding::Decode(const char* pBytes, std::size_t n, std::string& out)
 void CFileEncoding::DecodeApart(const ISourceDecoder& decoder, std::string_view bytes, std::string& out)
 {
     const std::size_t from = out.size();
-    out += decoder.DecodeAll(bytes);
+    // Into an empty text the decoded one is moved, not copied.
+    if (out.empty())
+        out = decoder.DecodeAll(bytes);
+    else
+        out += decoder.DecodeAll(bytes);
     if (bytes.find('\0') != std::string_view::npos)
         MarkZeros(out, from);
 }

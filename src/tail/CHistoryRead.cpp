@@ -11,6 +11,21 @@
 
 namespace {
 
+// One decoder of each kind for every read (building the code page 949
+// table takes longer than decoding a block); decoding a text on its own
+// changes nothing in them, so reads on several threads share them.
+const ISourceDecoder& Cp949Decoder()
+{
+    static const CCp949Decoder decoder;
+    return decoder;
+}
+
+const ISourceDecoder& Utf8Decoder()
+{
+    static const CUtf8Decoder decoder;
+    return decoder;
+}
+
 // One block's bytes as read (and filtered), and where it begins.
 struct SPiece {
     int64_t nStart = 0;
@@ -72,7 +87,7 @@ void CHistoryRead::Run(IFileAccess& file, const SRequest& request, SResult& resu
 
     // The blocks from the last (nearest to nEnd) to the first, decoded.
     std::vector<SPiece> pieces;
-    std::unique_ptr<ISourceDecoder> pDecoder;
+    const ISourceDecoder* pDecoder = nullptr;
     ESourceEncoding eCut = request.eEncoding == ESourceEncoding::Utf8 ? ESourceEncoding::Utf8
                                                                       : ESourceEncoding::Cp949;
     int64_t nStart = request.nEnd;
@@ -119,10 +134,7 @@ void CHistoryRead::Run(IFileAccess& file, const SRequest& request, SResult& resu
             if (eDecode == ESourceEncoding::Auto)
                 eDecode = CSourceEncoding::Detect(std::string_view(pBytes, nBytes), false);
             eCut = eDecode;
-            if (eDecode == ESourceEncoding::Utf8)
-                pDecoder = std::make_unique<CUtf8Decoder>();
-            else
-                pDecoder = std::make_unique<CCp949Decoder>();
+            pDecoder = eDecode == ESourceEncoding::Utf8 ? &Utf8Decoder() : &Cp949Decoder();
         }
         decoded.clear();
         CFileEncoding::DecodeApart(*pDecoder, std::string_view(pBytes, nBytes), decoded);

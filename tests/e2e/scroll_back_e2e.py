@@ -15,7 +15,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from skarvo_driver import (Skarvo, TAB_BAND_BOTTOM, new_workdir, remove_workdir,  # noqa: E402
-                           Timeout, run_module, wait_for)
+                           Timeout, filtered, run_module, wait_for)
 
 BINARY = None
 XSERVER = None
@@ -31,20 +31,6 @@ def log_lines(first, count):
     for i in range(first, first + count):
         tag = "ERR 오류 발생" if i % 1000 == 7 else "정보 처리 완료"
         out.append(f"{i:07d} {tag} 값={i * 7919 % 100000:05d} " + "-" * (i % 23) + "\n")
-    return "".join(out)
-
-
-def filtered(text, needle, context):
-    """The filter's rules over whole lines: a hit and the context lines
-    after it; a hit inside a window opens none."""
-    out, left = [], 0
-    for line in text.splitlines(keepends=True):
-        if left > 0:
-            out.append(line)
-            left -= 1
-        elif needle in line:
-            out.append(line)
-            left = context
     return "".join(out)
 
 
