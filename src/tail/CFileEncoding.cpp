@@ -129,14 +129,14 @@ void CFileEncoding::Decode(const char* pBytes, std::size_t n, std::string& out)
         MarkZeros(out, from);
 }
 
-void CFileEncoding::DecodeApart(const ISourceDecoder& decoder, std::string_view bytes, std::string& out)
+void CFileEncoding::DecodeApart(ISourceDecoder& decoder, std::string_view bytes, std::string& out)
 {
     const std::size_t from = out.size();
-    // Into an empty text the decoded one is moved, not copied.
-    if (out.empty())
-        out = decoder.DecodeAll(bytes);
-    else
-        out += decoder.DecodeAll(bytes);
+    decoder.Reset();
+    decoder.Decode(bytes.data(), bytes.size(), out);
+    // A character cut at the end (a line longer than the largest block)
+    // has no rest to come.
+    decoder.Reset();
     if (bytes.find('\0') != std::string_view::npos)
         MarkZeros(out, from);
 }

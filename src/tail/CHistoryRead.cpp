@@ -11,30 +11,28 @@
 
 namespace {
 
-// One decoder of each kind for every read (building the code page 949
-// table takes longer than decoding a block); decoding a text on its own
-// changes nothing in them, so reads on several threads share them.
-const ISourceDecoder& Cp949Decoder()
+// The code page 949 table is built once; each read copies it (building it
+// takes longer than decoding a block).
+const CCp949Decoder& Cp949Table()
 {
     static const CCp949Decoder decoder;
     return decoder;
 }
 
-const ISourceDecoder& Utf8Decoder()
-{
-    static const CUtf8Decoder decoder;
-    return decoder;
-}
-
-// One block's bytes as read (and filtered), and where it begins.
+// One block of the text, and where it begins. A block taken whole without
+// the filter keeps only its size: its bytes are read and decoded again into
+// the one text at the end, so that no block needs memory of its own.
 struct SPiece {
     int64_t nStart = 0;
+    int64_t nEnd = 0;
+    std::size_t nTextSize = 0;
+    bool bKept = false; // text holds it
     std::string text;
 };
 
 } // namespace
 
-bool CHistoryRead::FitTail(const ISourceDecoder& decoder, std::string_view bytes, std::size_t nRoom,
+bool CHistoryRead::FitTail(ISourceDecoder& decoder, std::string_view bytes, std::size_t nRoom,
                            std::size_t& cut, std::string& decoded)
 {
     // A UTF-8 text is at least as long as its file bytes: start with as many
@@ -87,7 +85,9 @@ void CHistoryRead::Run(IFileAccess& file, const SRequest& request, SResult& resu
 
     // The blocks from the last (nearest to nEnd) to the first, decoded.
     std::vector<SPiece> pieces;
-    const ISourceDecoder* pDecoder = nullptr;
+    CCp949Decoder cp949 = Cp949Table();
+    CUtf8Decoder utf8;
+    ISourceDecoder* pDecoder = nullptr;
     ESourceEncoding eCut = request.eEncoding == ESourceEncoding::Utf8 ? ESourceEncoding::Utf8
                                                                       : ESourceEncoding::Cp949;
     int64_t nStart = request.nEnd;
@@ -134,7 +134,7 @@ void CHistoryRead::Run(IFileAccess& file, const SRequest& request, SResult& resu
             if (eDecode == ESourceEncoding::Auto)
                 eDecode = CSourceEncoding::Detect(std::string_view(pBytes, nBytes), false);
             eCut = eDecode;
-            pDecoder = eDecode == ESourceEncoding::Utf8 ? &Utf8Decoder() : &Cp949Decoder();
+            pDecoder = eDecode == ESourceEncoding::Utf8 ? static_cast<ISourceDecoder*>(&utf8) : &cp949;
         }
         decoded.clear();
         CFileEncoding::DecodeApart(*pDecoder, std::string_view(pBytes, nBytes), decoded);
@@ -146,25 +146,42 @@ void CHistoryRead::Run(IFileAccess& file, const SRequest& request, SResult& resu
             std::size_t cut = 0;
             if (!request.bFilter && FitTail(*pDecoder, std::string_view(pBytes, nBytes), nLeft, cut, decoded)) {
                 nText += decoded.size();
-                pieces.push_back({nPieceStart + static_cast<int64_t>(cut), std::move(decoded)});
+                pieces.push_back({nPieceStart + static_cast<int64_t>(cut), nStart, decoded.size(), true, decoded});
                 nStart = nPieceStart + static_cast<int64_t>(cut);
             }
             break;
         }
         nText += decoded.size();
-        pieces.push_back({nPieceStart, std::move(decoded)});
+        if (request.bFilter)
+            pieces.push_back({nPieceStart, nStart, decoded.size(), true, decoded});
+        else
+            pieces.push_back({nPieceStart, nStart, decoded.size(), false, {}});
         nStart = nPieceStart;
         control.Report(request.nEnd - nStart, request.nEnd);
     }
-    file.Close();
     result.eState = eState;
-    if (eState != EState::Done)
+    if (eState != EState::Done) {
+        file.Close();
         return;
+    }
     result.nStart = nStart;
     // One text, first block first: the display takes it in one insert.
     result.text.reserve(nText);
+    std::string raw;
     for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
         result.cuts.push_back({it->nStart, result.text.size()});
-        result.text += it->text;
+        if (it->bKept) {
+            result.text += it->text;
+            continue;
+        }
+        raw.resize(static_cast<std::size_t>(it->nEnd - it->nStart));
+        if (!CBackwardReader::ReadAt(file, it->nStart, raw.data(), raw.size())) {
+            result = SResult{};
+            result.eState = EState::Failed;
+            file.Close();
+            return;
+        }
+        CFileEncoding::DecodeApart(*pDecoder, raw, result.text);
     }
+    file.Close();
 }
