@@ -112,7 +112,7 @@ class ScrollBackE2E(unittest.TestCase):
         self.app.wait_display(lambda t: t.endswith(last + "\n"), "the tail")
         # A bookmark on a line of the tail.
         self.app.click(400, 300)
-        marked = self.caret_line()
+        marked = wait_for(lambda: self.caret_line() or None, "the caret's line")
         self.assertRegex(marked, r"^\d{7} ")
         self.app.click(TOOLBAR_SET, TOOLBAR_Y)
         self.app.click(400, 300)
@@ -120,7 +120,9 @@ class ScrollBackE2E(unittest.TestCase):
         wait_for(lambda: self.caret_line().startswith("0000000 "), "the caret on the file's first line", timeout=60)
         self.app.shot("scroll-back-ctrl-home.png")
         self.app.key("F4")
-        self.assertEqual(self.caret_line(), marked)
+        # Copied again until the copy has come through; the line must be the
+        # marked one.
+        self.assertEqual(wait_for(lambda: self.caret_line() or None, "the bookmarked line"), marked)
         self.assert_same_lines(self.app.display_text(), self.text)
 
     def test_a_writer_appending_while_the_user_reads_history(self):
