@@ -11,6 +11,7 @@
 //   against reading the same bytes forwards in one go.
 // Usage: bench_history_scan [MiB]  (1024 by default)
 
+#include "CHistoryLog.h"
 #include "CStopwatch.h"
 #include "CToolRun.h"
 #include "tail/CBackwardFilter.h"
@@ -34,26 +35,6 @@ constexpr int kRuns = 3;
 const char* const kFirstText = "needle-at-the-start";
 const char* const kLastText = "needle-at-the-end";
 const char* const kFilterText = "FATAL";
-
-// ~90-byte lines, a Korean word in code page 949 on every fourth; every
-// 10,000th line holds the filter text.
-std::string MakeMegabyte(size_t& nLine)
-{
-    std::string chunk;
-    chunk.reserve(size_t{1} << 20);
-    while (chunk.size() + 200 < (size_t{1} << 20)) {
-        char line[200];
-        const bool fatal = nLine % 10000 == 5000;
-        std::snprintf(
-            line, sizeof line,
-            "2026-12-17 12:%02zu:%02zu.%03zu [%s] worker-%02zu request id=%08zu handled in %3zu ms %s\n",
-            nLine / 60 % 60, nLine % 60, nLine % 1000, fatal ? kFilterText : "INFO ", nLine % 16, nLine,
-            nLine * 7 % 1000, nLine % 4 == 0 ? "\xC1\xA4\xBB\xF3" : "status=ok");
-        chunk += line;
-        ++nLine;
-    }
-    return chunk;
-}
 
 // The best of kRuns runs of a tool; its output in output.
 double TimeTool(const std::vector<std::string>& args, std::string& output)
@@ -100,7 +81,7 @@ int main(int argc, char** argv)
     int64_t nFirstAt = -1;
     int64_t nSize = 0;
     for (size_t mb = 0; mb < nMiB; ++mb) {
-        std::string chunk = MakeMegabyte(nLine);
+        std::string chunk = CHistoryLog::Megabyte(nLine, kFilterText);
         if (mb == 0) {
             const std::string first = std::string("a line with ") + kFirstText + "\n";
             nFirstAt = static_cast<int64_t>(chunk.size() + std::strlen("a line with "));

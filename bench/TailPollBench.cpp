@@ -36,6 +36,8 @@ class CQuietDisplay : public ILogDisplay {
   public:
     void SetText(const char*) override { ++m_nCalls; }
     void AppendText(const char*) override { ++m_nCalls; }
+    void PrependText(const char*) override { ++m_nCalls; }
+    long long GetTextLength() override { return 0; }
     void GetSelectionRange(long& start, long& end) override
     {
         start = end = 0;

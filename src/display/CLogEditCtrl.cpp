@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,8 +66,14 @@ CLogEditCtrl::CLogEditCtrl(QWidget* pParent) : QsciScintillaBase(pParent)
     // The bar's actions are the user's (the wheel is turned into them too);
     // the component's own scrolling only sets the value. The new value is
     // applied after the action is announced.
-    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int) {
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int nAction) {
         m_bUserScroll = true;
+        // Up against the top (the bar's new position is set already): the
+        // text before the first line held is wanted.
+        if (nAction != QAbstractSlider::SliderNoAction && nAction != QAbstractSlider::SliderSingleStepAdd &&
+            nAction != QAbstractSlider::SliderPageStepAdd && nAction != QAbstractSlider::SliderToMaximum &&
+            verticalScrollBar()->sliderPosition() == 0)
+            emit historyWanted(false);
         // An action that leaves the value as it was (the wheel at the
         // bottom) announces no new value.
         QTimer::singleShot(0, this, [this] {
@@ -202,6 +209,62 @@ void CLogEditCtrl::AppendText(const char* pszText)
     UpdateLineNumbers();
 }
 
+void CLogEditCtrl::PrependText(const char* pszText)
+{
+    if (pszText == nullptr || *pszText == '\0')
+        return;
+    const auto nLength = static_cast<long>(std::string_view(pszText).size());
+    // The screen's top by document line and the display line within it:
+    // the same text is to be there afterwards, wrapped or not.
+    const long first = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long topLine = SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(first));
+    const long subLine = first - SendScintilla(SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(topLine));
+    const long anchor = SendScintilla(SCI_GETANCHOR);
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    // The component leaves the markers of the first line on the first line,
+    // which is the new text's: every marked line is noted and marked again.
+    std::vector<std::pair<long, long>> marks;
+    for (long line = SendScintilla(SCI_MARKERNEXT, 0ul, -1l); line >= 0;
+         line = SendScintilla(SCI_MARKERNEXT, static_cast<unsigned long>(line + 1), -1l))
+        marks.emplace_back(line, SendScintilla(SCI_MARKERGET, static_cast<unsigned long>(line)));
+    const long linesBefore = SendScintilla(SCI_GETLINECOUNT);
+    {
+        const CWritable writable(*this);
+        SendScintilla(SCI_INSERTTEXT, 0ul, pszText);
+    }
+    const long added = SendScintilla(SCI_GETLINECOUNT) - linesBefore;
+    if (!marks.empty()) {
+        SendScintilla(SCI_MARKERDELETEALL, static_cast<unsigned long>(-1));
+        for (const auto& [line, set] : marks)
+            SendScintilla(SCI_MARKERADDSET, static_cast<unsigned long>(line + added), set);
+    }
+    // Neither sets scroll: the caret stays where the user left it.
+    SendScintilla(SCI_SETANCHOR, static_cast<unsigned long>(anchor + nLength));
+    SendScintilla(SCI_SETCURRENTPOS, static_cast<unsigned long>(caret + nLength));
+    const long visible = SendScintilla(SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(topLine + added));
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(visible + subLine));
+    m_nPrependedTotal += nLength;
+    // A display no reader numbers counts the lines put above back from its
+    // first one.
+    if (m_bNumbersFollowText)
+        m_numbers.Prepend(added, m_numbers.NumberAt(0).nNumber - added);
+    m_styler.OnTextChanged();
+    UpdateLineNumbers();
+    // Asked for by the user's scrolling: shown at once.
+    m_pace.Release();
+}
+
+void CLogEditCtrl::GotoTextStart()
+{
+    const CDisplayFollow::SMark before = m_follow.Mark();
+    // The screen first, then the caret: the component's own move to the
+    // start lays out every line between the screen and the start to find
+    // the caret's place on the way.
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, 0ul);
+    SendScintilla(SCI_SETEMPTYSELECTION, 0ul);
+    AfterJump(before);
+}
+
 void CLogEditCtrl::GotoEndLine()
 {
     // A reader who moved away from the end keeps the screen and the caret
@@ -242,6 +305,7 @@ void CLogEditCtrl::GetSelectionRange(long& nStart, long& nEnd)
     nStart = SendScintilla(SCI_GETSELECTIONSTART);
     nEnd = SendScintilla(SCI_GETSELECTIONEND);
     m_nDroppedAtSelectionRead = m_bound.GetDroppedTotal();
+    m_nPrependedAtSelectionRead = m_nPrependedTotal;
 }
 
 void CLogEditCtrl::SetSelectionRange(long nStart, long nEnd)
@@ -250,6 +314,11 @@ void CLogEditCtrl::SetSelectionRange(long nStart, long nEnd)
     // text they marked is now; a selection that was dropped whole goes.
     const long long dropped = m_bound.GetDroppedTotal() - m_nDroppedAtSelectionRead;
     m_nDroppedAtSelectionRead = m_bound.GetDroppedTotal();
+    // Text put above since moves them on by as much.
+    const long long prepended = m_nPrependedTotal - m_nPrependedAtSelectionRead;
+    m_nPrependedAtSelectionRead = m_nPrependedTotal;
+    nStart += static_cast<long>(prepended);
+    nEnd += static_cast<long>(prepended);
     if (dropped > 0) {
         if (nEnd - dropped <= 0 && nStart - dropped <= 0)
             return;
@@ -381,6 +450,16 @@ void CLogEditCtrl::keyPressEvent(QKeyEvent* pEvent)
     const CDisplayFollow::SMark before = m_follow.Mark();
     QsciScintillaBase::keyPressEvent(pEvent);
     m_follow.AfterUserMove(before);
+    // Up or Page Up that moved nothing at the top of the text, and Ctrl+Home:
+    // the text before the first line held is wanted.
+    const Qt::KeyboardModifiers mods = pEvent->modifiers() & ~Qt::KeypadModifier;
+    const int key = pEvent->key();
+    if (key == Qt::Key_Home && mods == Qt::ControlModifier) {
+        emit historyWanted(true);
+    } else if ((key == Qt::Key_Up || key == Qt::Key_PageUp) && (mods & ~Qt::ShiftModifier) == 0 &&
+               SendScintilla(SCI_GETCURRENTPOS) == before.nCaret && SendScintilla(SCI_GETFIRSTVISIBLELINE) == 0) {
+        emit historyWanted(false);
+    }
 }
 
 void CLogEditCtrl::mousePressEvent(QMouseEvent* pEvent)

@@ -33,7 +33,8 @@ class QRect;
 // given to or returned by the bookmark and caret operations count from 1.
 //
 // The display is read-only: it shows what the file says. Only the program's
-// own operations (SetText, AppendText, ClearAll, the text bound's drops)
+// own operations (SetText, AppendText, PrependText, ClearAll, the text
+// bound's drops)
 // change the text.
 //
 // The side jobs are small parts the display owns, each to be read alone:
@@ -60,6 +61,8 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
     // ILogDisplay
     void SetText(const char* pszText) override;
     void AppendText(const char* pszText) override;
+    void PrependText(const char* pszText) override;
+    long long GetTextLength() override { return SendScintilla(SCI_GETLENGTH); }
     void GetSelectionRange(long& nStart, long& nEnd) override;
     void SetSelectionRange(long nStart, long nEnd) override;
     // The filter text: shown red wherever it occurs, spaces and all.
@@ -111,6 +114,11 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
     // after a quiet spell at once (see CDisplayPaintPace); off unless set.
     void SetPaintPace(bool bPaced) { m_pace.SetEnabled(bPaced); }
     CDisplayPaintPace& GetPaintPace() { return m_pace; }
+    // Ctrl+Home's end: the caret at the first line, in view, as a jump.
+    void GotoTextStart();
+    // Whole lines the screen shows.
+    long LinesOnScreen() { return SendScintilla(SCI_LINESONSCREEN); }
+
     // Whether appends bring the end into view (see CDisplayFollow).
     bool IsFollowing() const { return m_follow.IsFollowing(); }
 
@@ -138,6 +146,9 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
     // A search found nothing, or found only round the end: the line for the
     // message pane ("찾을 수 없음: …"). Empty when a later hit takes it back.
     void findAnswered(const QString& strText);
+    // The user scrolled up past the first line held (wheel, scroll bar, Up,
+    // Page Up), or pressed Ctrl+Home (bToStart): earlier text is wanted.
+    void historyWanted(bool bToStart);
 
   public:
     // IPreTranslateMessage: Ctrl+C, Ctrl+F, F2, F3, Shift+F3, F4.
@@ -196,4 +207,7 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
     // The bytes dropped from the start when the selection was last read:
     // restoring it shifts it by what was dropped since.
     long long m_nDroppedAtSelectionRead = 0;
+    // The same for text put above the start: restoring shifts the other way.
+    long long m_nPrependedTotal = 0;
+    long long m_nPrependedAtSelectionRead = 0;
 };

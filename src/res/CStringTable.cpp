@@ -32,6 +32,17 @@ std::string CStringTable::Load(int nID)
         return "표시 내용을 저장했습니다: %1";
     case IDS_SAVE_SHOWN_OVERWRITE:
         return "%1\n\n이 파일이 이미 있습니다. 바꾸시겠습니까?";
+    case IDS_HISTORY_FIRST_LINE:
+        return "파일의 첫 줄입니다 — 더 앞의 내용은 없습니다.";
+    case IDS_HISTORY_BOUND:
+        return "표시 한도 %1 MB에 닿아 더 앞의 내용은 읽지 않습니다 — 한도는 설정 파일의 SETUP/TEXTBOUND에서 "
+               "바꿉니다.";
+    case IDS_HISTORY_READING:
+        return "앞의 내용 읽는 중… %1% (%2 / %3 MB) — Esc를 누르면 멈춥니다.";
+    case IDS_HISTORY_STOPPED:
+        return "앞의 내용 읽기를 멈췄습니다.";
+    case IDS_HISTORY_FAILED:
+        return "앞의 내용을 읽을 수 없습니다.";
     case IDS_OPEN_PATTERN_TITLE:
         return "패턴으로 열기";
     case IDS_FAMILY_FOLLOWED:

@@ -18,6 +18,9 @@ class CDisplayAppendTap : public ILogDisplay {
 
     void SetText(const char* text) override { m_display.SetText(text); }
     void AppendText(const char* text) override;
+    // Earlier text is no news: it tells nothing.
+    void PrependText(const char* text) override { m_display.PrependText(text); }
+    long long GetTextLength() override { return m_display.GetTextLength(); }
     void GetSelectionRange(long& start, long& end) override { m_display.GetSelectionRange(start, end); }
     void SetSelectionRange(long start, long end) override { m_display.SetSelectionRange(start, end); }
     void SetHighlightWords(const char* text) override { m_display.SetHighlightWords(text); }

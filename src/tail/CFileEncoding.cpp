@@ -129,6 +129,18 @@ void CFileEncoding::Decode(const char* pBytes, std::size_t n, std::string& out)
         MarkZeros(out, from);
 }
 
+void CFileEncoding::DecodeApart(ISourceDecoder& decoder, std::string_view bytes, std::string& out)
+{
+    const std::size_t from = out.size();
+    decoder.Reset();
+    decoder.Decode(bytes.data(), bytes.size(), out);
+    // A character cut at the end (a line longer than the largest block)
+    // has no rest to come.
+    decoder.Reset();
+    if (bytes.find('\0') != std::string_view::npos)
+        MarkZeros(out, from);
+}
+
 const std::string& CFileEncoding::FilterBytes(const std::string& strTyped)
 {
     if (!m_bFilterKnown || strTyped != m_strFilterTyped || m_eFilterEncoding != m_eEffective) {

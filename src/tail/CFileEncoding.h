@@ -65,6 +65,12 @@ class CFileEncoding {
     // bytes from the first non-ASCII one on wait for the decision.
     void Decode(const char* pBytes, std::size_t n, std::string& out);
 
+    // Appends the UTF-8 form of a text that starts and ends at character
+    // boundaries (earlier text of the file, read apart from the stream),
+    // decoded as Decode does once decided, zero bytes marked. The decoder
+    // holds nothing before or after.
+    static void DecodeApart(ISourceDecoder& decoder, std::string_view bytes, std::string& out);
+
     // The filter text (UTF-8, as typed) in the file's encoding. A character
     // the encoding has no bytes for becomes 0xFF, a byte no code page 949 or
     // UTF-8 text holds, so that it matches nothing.

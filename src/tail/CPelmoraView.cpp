@@ -107,8 +107,10 @@ CPelmoraView::CPelmoraView(ITailHost* pHost, CProfileStore* pProfile, QWidget* p
             m_wndLog.DeleteBookmark(m_wndLog.GetCaretLine());
     });
     MapCommand(ID_VIEW_CLEAR, [this] {
-        if (m_bDisplayCreated)
+        if (m_bDisplayCreated) {
             m_wndLog.ClearAll();
+            m_reader.ForgetHistory();
+        }
     });
     MapCommand(ID_SETUP, [this] { OnSetup(); });
     MapCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
@@ -138,6 +140,7 @@ CPelmoraView::~CPelmoraView()
 {
     // The count must not outlive the view it reports to.
     m_lineCount.Stop();
+    StopHistory();
     StopFollowing();
     m_wndLog.removeEventFilter(this);
 }
@@ -213,6 +216,8 @@ void CPelmoraView::OnInitialUpdate()
     m_wndLog.SetPaintPace(true);
     m_reader.SetTextBound(static_cast<int64_t>(m_nTextBoundMb) << 20);
     connect(&m_wndLog, &CLogEditCtrl::textStartDropped, this, [this](long long) {
+        // What was before the dropped lines is out of reach from now on.
+        m_reader.OnDisplayStartDropped();
         m_hostProxy.ShowStatusMessage(
             QStringLiteral("표시 한도 %1 MB를 넘어 앞부분의 오래된 줄을 지웠습니다.")
                 .arg(m_nTextBoundMb)
@@ -226,6 +231,8 @@ void CPelmoraView::OnInitialUpdate()
                                                  : std::string(kFollowPausedNote));
         NoteTabChanges();
     });
+
+    connect(&m_wndLog, &CLogEditCtrl::historyWanted, this, [this](bool bToStart) { LoadHistory(bToStart); });
 
     // What a search found, or that it found nothing, goes where the user
     // looks for answers; the selection alone cannot say it.
@@ -463,6 +470,8 @@ void CPelmoraView::SetWindowEncoding(ESourceEncoding eEncoding)
 
 void CPelmoraView::LoadTail()
 {
+    // Earlier text read for the text about to be replaced is not wanted.
+    m_bHistoryStop = true;
     if (m_bDisplayCreated) {
         m_reader.LoadTail();
         // A stream shown from its start may hold more than the first read:
@@ -722,11 +731,114 @@ void CPelmoraView::OnSetup()
 
 bool CPelmoraView::PreTranslateMessage(QKeyEvent* pEvent)
 {
-    // Escape clears, whatever modifier is held with it, and goes on to the
-    // normal handling all the same.
-    if (pEvent->key() == Qt::Key_Escape && m_bDisplayCreated)
+    // Escape stops a read of earlier text under way, and nothing else.
+    if (pEvent->key() == Qt::Key_Escape && m_bHistoryRunning) {
+        m_bHistoryStop = true;
+        return true;
+    }
+    // Otherwise Escape clears, whatever modifier is held with it, and goes
+    // on to the normal handling all the same.
+    if (pEvent->key() == Qt::Key_Escape && m_bDisplayCreated) {
         m_wndLog.ClearAll();
+        m_reader.ForgetHistory();
+    }
     return false;
+}
+
+void CPelmoraView::LoadHistory(bool bToStart)
+{
+    if (!m_bDisplayCreated || m_bHistoryRunning)
+        return;
+    auto request = std::make_shared<CHistoryRead::SRequest>();
+    // With the filter, at least a screen of shown lines: a rare match far
+    // back is reached in one step.
+    const auto nScreen = static_cast<std::size_t>(std::max(1l, m_wndLog.LinesOnScreen()));
+    const CTailReader::EHistory eMade = m_reader.MakeHistoryRequest(bToStart, nScreen, *request);
+    if (eMade != CTailReader::EHistory::Started) {
+        TellHistory(eMade);
+        if (m_fnHistoryDone)
+            m_fnHistoryDone(eMade);
+        return;
+    }
+    if (m_historyThread.joinable())
+        m_historyThread.join();
+    m_bHistoryStop = false;
+    m_bHistoryRunning = true;
+    m_bHistoryToStart = bToStart;
+    m_historyThread = std::thread([this, request] {
+        // A read of more than a moment says how far it got, a few times a
+        // second, on the interface thread.
+        QElapsedTimer sinceReport;
+        sinceReport.start();
+        const CScanControl control(&m_bHistoryStop, [this, &sinceReport](int64_t nDone, int64_t nTotal) {
+            if (sinceReport.elapsed() < 200)
+                return;
+            sinceReport.start();
+            QMetaObject::invokeMethod(
+                this,
+                [this, nDone, nTotal] {
+                    if (!m_bHistoryRunning)
+                        return;
+                    const auto mb = [](int64_t n) { return QString::number(static_cast<double>(n) / (1 << 20), 'f', 0); };
+                    m_hostProxy.ShowStatusMessage(QString::fromStdString(CStringTable::Load(IDS_HISTORY_READING))
+                                                      .arg(nTotal > 0 ? nDone * 100 / nTotal : 0)
+                                                      .arg(mb(nDone), mb(nTotal))
+                                                      .toStdString());
+                },
+                Qt::QueuedConnection);
+        });
+        CSystemFileAccess file;
+        auto result = std::make_shared<CHistoryRead::SResult>();
+        CHistoryRead::Run(file, *request, *result, control);
+        QMetaObject::invokeMethod(this, [this, result] { OnHistoryRead(*result); }, Qt::QueuedConnection);
+    });
+}
+
+void CPelmoraView::OnHistoryRead(const CHistoryRead::SResult& result)
+{
+    if (m_historyThread.joinable())
+        m_historyThread.join();
+    m_bHistoryRunning = false;
+    const CTailReader::EHistory eOutcome = m_reader.ApplyHistory(result);
+    if (m_bHistoryToStart && (eOutcome == CTailReader::EHistory::Loaded ||
+                              eOutcome == CTailReader::EHistory::FirstLine ||
+                              eOutcome == CTailReader::EHistory::BoundStop))
+        m_wndLog.GotoTextStart();
+    TellHistory(eOutcome);
+    if (eOutcome == CTailReader::EHistory::OtherFile && m_bRunning)
+        PollNow();
+    UpdateFilterNote();
+    if (m_fnHistoryDone)
+        m_fnHistoryDone(eOutcome);
+}
+
+void CPelmoraView::TellHistory(CTailReader::EHistory eOutcome)
+{
+    using EHistory = CTailReader::EHistory;
+    switch (eOutcome) {
+    case EHistory::FirstLine:
+        m_hostProxy.ShowStatusMessage(CStringTable::Load(IDS_HISTORY_FIRST_LINE));
+        break;
+    case EHistory::BoundStop:
+        m_hostProxy.ShowStatusMessage(
+            QString::fromStdString(CStringTable::Load(IDS_HISTORY_BOUND)).arg(m_nTextBoundMb).toStdString());
+        break;
+    case EHistory::Cancelled:
+        m_hostProxy.ShowStatusMessage(CStringTable::Load(IDS_HISTORY_STOPPED));
+        break;
+    case EHistory::Failed:
+        m_hostProxy.ShowStatusMessage(CStringTable::Load(IDS_HISTORY_FAILED));
+        break;
+    default:
+        break;
+    }
+}
+
+void CPelmoraView::StopHistory()
+{
+    m_bHistoryStop = true;
+    if (m_historyThread.joinable())
+        m_historyThread.join();
 }
 
 bool CPelmoraView::event(QEvent* pEvent)

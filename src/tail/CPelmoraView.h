@@ -16,9 +16,11 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <thread>
 
 class CDlgSetup;
 class CProfileStore;
@@ -133,6 +135,16 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
 
     bool PreTranslateMessage(QKeyEvent* pEvent) override;
 
+    // Earlier text above the shown one: one step back, or (bToStart) back to
+    // the file's first line and the caret there. The file is read on a
+    // thread of its own; one read at a time.
+    void LoadHistory(bool bToStart);
+    // True while a read of earlier text is under way.
+    bool IsReadingHistory() const { return m_bHistoryRunning; }
+    // Told when a read of earlier text has been dealt with (tests wait for
+    // it).
+    void SetHistoryListener(std::function<void(CTailReader::EHistory)> fn) { m_fnHistoryDone = std::move(fn); }
+
     // True when this view's window is the main window's active one (or the
     // view has no main window); only its reads reach the size pane.
     bool IsActiveView() const;
@@ -205,6 +217,12 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     void SyncLineCounts();
     // A count made on the counting thread, back on this one.
     void OnLineCounted(const CBackgroundLineCount::Count& count, bool bDone, int64_t nLineEnds);
+    // A read of earlier text came back from its thread.
+    void OnHistoryRead(const CHistoryRead::SResult& result);
+    // Says an outcome of a read of earlier text where the user looks.
+    void TellHistory(CTailReader::EHistory eOutcome);
+    // Stops a read of earlier text and waits for its thread.
+    void StopHistory();
 
     CLogEditCtrl m_wndLog;
     float m_fInterval = 0.0f;
@@ -254,4 +272,12 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     // The lines before the loaded part, counted off this thread.
     CBackgroundLineCount m_lineCount;
     std::vector<CBackgroundLineCount::Count> m_countsAsked;
+
+    // The read of earlier text under way, on its own thread with its own
+    // file access.
+    std::thread m_historyThread;
+    std::atomic<bool> m_bHistoryStop{false};
+    bool m_bHistoryRunning = false;
+    bool m_bHistoryToStart = false;
+    std::function<void(CTailReader::EHistory)> m_fnHistoryDone;
 };

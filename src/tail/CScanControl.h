@@ -32,6 +32,16 @@ class CScanControl {
         if (m_fnProgress)
             m_fnProgress(nDone, nTotal);
     }
+    // The same stop flag for one part of a larger scan: the part's nDone
+    // bytes are told as nBefore + nDone of nTotal.
+    CScanControl Part(int64_t nBefore, int64_t nTotal) const
+    {
+        if (!m_fnProgress)
+            return CScanControl(m_pStop);
+        return CScanControl(m_pStop, [fn = m_fnProgress, nBefore, nTotal](int64_t nDone, int64_t) {
+            fn(nBefore + nDone, nTotal);
+        });
+    }
 
   private:
     const std::atomic<bool>* m_pStop = nullptr;

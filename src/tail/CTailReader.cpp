@@ -2,6 +2,7 @@
 
 #include "tail/ByteSearch.h"
 #include "tail/CLineCounter.h"
+#include "tail/CBackwardFilter.h"
 #include "tail/CLineFilter.h"
 #include "tail/ILogDisplay.h"
 #include "tail/ITailHost.h"
@@ -76,6 +77,8 @@ void CTailReader::EnterMissing(bool bTell)
     m_file.Close();
     if (CShownLineNumbers* pNumbers = m_display.GetLineNumbers())
         pNumbers->Reset(0, 0);
+    ++m_nGeneration;
+    m_nHistoryStart = -1;
     m_display.SetText("");
     m_bFileMissing = true;
     m_bHaveFile = false;
@@ -283,17 +286,50 @@ void CTailReader::LoadFollowed()
         return;
     ForgetStream();
     ResetFilterCounts();
+    ++m_nGeneration;
+    m_nHistoryStart = -1;
+    m_nHistoryLine = 1;
+    m_bHistoryBound = false;
     const int64_t length = info.size;
     const int64_t start = length > m_nBufferSize && !m_bFromBeginning ? length - m_nBufferSize : 0;
+    // Inside the file, the byte before the read length comes with it: it
+    // tells whether the read begins at a line start.
+    const size_t before = start > 0 ? 1 : 0;
     size_t read = 0;
-    if (!ReadChunk(start, read)) {
+    if (!m_file.Seek(start - static_cast<int64_t>(before)) ||
+        !m_file.Read(ChunkStart() - before, static_cast<size_t>(m_nBufferSize) + before, read)) {
         EnterMissing();
         return;
     }
+    read -= std::min(read, before);
     m_bFromBeginning = false;
     m_nReadPos = start + static_cast<int64_t>(read);
     AdvanceFingerprint(ChunkStart(), read);
-    m_encoding.StartFullLoad(std::string_view(ChunkStart(), read), start > 0);
+
+    // The text shown begins at a line start: the first one in what was
+    // read. A line longer than the read length is shown from where the
+    // read cut it, and nothing is put above it.
+    size_t skip = 0;
+    if (before > 0 && ChunkStart()[-1] != '\n') {
+        // A line feed that ends the file starts no line.
+        const auto* lf = read > 0 ? static_cast<const char*>(std::memchr(ChunkStart(), '\n', read - 1)) : nullptr;
+        if (lf != nullptr) {
+            skip = static_cast<size_t>(lf + 1 - ChunkStart());
+            m_nHistoryStart = start + static_cast<int64_t>(skip);
+        }
+    } else {
+        m_nHistoryStart = start;
+    }
+    m_encoding.StartFullLoad(std::string_view(ChunkStart() + skip, read - skip), m_nHistoryStart < 0);
+
+    // The filter goes on from the state filtering the whole file leaves
+    // where the shown text begins.
+    if (m_host.IsFilterEnabled() && m_nHistoryStart > 0 &&
+        !CBackwardFilter::WindowAt(m_file, m_nHistoryStart, m_encoding.FilterBytes(m_host.GetFilterText()),
+                                   m_host.GetFilterContextCount(), m_nWindowLeft)) {
+        EnterMissing();
+        return;
+    }
 
     // The highlight words follow the filter text on every full load, whether
     // or not the filter is on.
@@ -301,15 +337,135 @@ void CTailReader::LoadFollowed()
     // Read from the file's start, the lines are numbered at once; otherwise
     // the lines before are counted apart.
     m_bPartPending = false;
-    if (CShownLineNumbers* pNumbers = m_display.GetLineNumbers())
-        pNumbers->Reset(start, start == 0 ? std::optional<int64_t>(0) : std::nullopt);
-    Show(ChunkStart(), read, true);
+    if (CShownLineNumbers* pNumbers = m_display.GetLineNumbers()) {
+        const int64_t nShownFrom = start + static_cast<int64_t>(skip);
+        pNumbers->Reset(nShownFrom, nShownFrom == 0 ? std::optional<int64_t>(0) : std::nullopt);
+    }
+    Show(ChunkStart() + skip, read - skip, true);
 
     m_file.Close();
     m_bHaveFile = true;
     m_fileInfo = info;
     m_nFileSize = length;
     ReportFileSize();
+}
+
+CTailReader::EHistory CTailReader::MakeHistoryRequest(bool bToStart, std::size_t nMinLines,
+                                                      CHistoryRead::SRequest& request)
+{
+    if (!m_bHaveFile || m_nHistoryStart < 0)
+        return EHistory::Nothing;
+    if (m_bHistoryBound)
+        return EHistory::BoundStop;
+    if (m_nHistoryStart == 0)
+        return EHistory::FirstLine;
+    int64_t nRoom = -1;
+    if (m_nTextBound > 0) {
+        nRoom = m_nTextBound - m_display.GetTextLength();
+        if (nRoom <= 0) {
+            m_bHistoryBound = true;
+            return EHistory::BoundStop;
+        }
+    }
+    request = CHistoryRead::SRequest{};
+    request.strPath = m_strFollowed;
+    request.file = m_fileInfo;
+    request.nReadPos = m_nReadPos;
+    request.fingerprint.assign(m_fingerprint, m_nFingerprint);
+    request.nEnd = m_nHistoryStart;
+    request.eEncoding = m_encoding.IsDecided() ? m_encoding.GetEffective() : ESourceEncoding::Auto;
+    request.bFilter = m_host.IsFilterEnabled() != 0;
+    if (request.bFilter) {
+        request.filterBytes = m_encoding.FilterBytes(m_host.GetFilterText());
+        request.nContext = m_host.GetFilterContextCount();
+    }
+    request.nMinLines = std::max<std::size_t>(nMinLines, 1);
+    request.bToStart = bToStart;
+    request.nRoom = nRoom;
+    request.nGeneration = m_nGeneration;
+    request.nBlock = m_nHistoryBlock;
+    return EHistory::Started;
+}
+
+void CTailReader::NumberPrepended(const CHistoryRead::SResult& result, size_t cut)
+{
+    // The lines read before the cut the text was put from are not shown.
+    int64_t nSkipped = 0;
+    for (const CHistoryRead::SCut& c : result.cuts) {
+        if (c.nTextOffset == cut) {
+            nSkipped = c.nLine;
+            break;
+        }
+    }
+    const int64_t nFirst = m_nHistoryLine - (result.nLineEnds - nSkipped);
+    m_nHistoryLine = nFirst;
+    CShownLineNumbers* pNumbers = m_display.GetLineNumbers();
+    if (pNumbers == nullptr)
+        return;
+    std::vector<CShownLineNumbers::SRun> runs;
+    for (const CHistoryRead::SLines& lines : result.lines) {
+        if (lines.nFirst >= nSkipped)
+            runs.push_back({nFirst + lines.nFirst - nSkipped, lines.nLines});
+    }
+    pNumbers->PrependInPart(runs);
+}
+
+CTailReader::EHistory CTailReader::ApplyHistory(const CHistoryRead::SResult& result)
+{
+    if (result.nGeneration != m_nGeneration || result.nEnd != m_nHistoryStart || m_nHistoryStart < 0)
+        return EHistory::Stale;
+    switch (result.eState) {
+    case CHistoryRead::EState::Done:
+        break;
+    case CHistoryRead::EState::Cancelled:
+        return EHistory::Cancelled;
+    case CHistoryRead::EState::Failed:
+        return EHistory::Failed;
+    case CHistoryRead::EState::OtherFile:
+        return EHistory::OtherFile;
+    }
+    // Appends may have filled the display since the read was asked for:
+    // the first blocks go when the rest alone fits.
+    bool bBound = result.bBoundStop;
+    size_t cut = 0;
+    int64_t nStart = result.nStart;
+    if (m_nTextBound > 0) {
+        const int64_t nRoom = m_nTextBound - m_display.GetTextLength();
+        if (static_cast<int64_t>(result.text.size()) > nRoom) {
+            bBound = true;
+            cut = result.text.size();
+            nStart = result.nEnd;
+            for (const CHistoryRead::SCut& c : result.cuts) {
+                if (static_cast<int64_t>(result.text.size() - c.nTextOffset) <= nRoom) {
+                    cut = c.nTextOffset;
+                    nStart = c.nFileOffset;
+                    break;
+                }
+            }
+        }
+    }
+    if (cut < result.text.size()) {
+        m_display.PrependText(result.text.c_str() + cut);
+        m_bShownSinceLoad = true;
+        NumberPrepended(result, cut);
+    }
+    m_nHistoryStart = nStart;
+    if (bBound) {
+        m_bHistoryBound = true;
+        return EHistory::BoundStop;
+    }
+    return nStart == 0 ? EHistory::FirstLine : EHistory::Loaded;
+}
+
+CTailReader::EHistory CTailReader::LoadHistory(bool bToStart, std::size_t nMinLines)
+{
+    CHistoryRead::SRequest request;
+    const EHistory eMade = MakeHistoryRequest(bToStart, nMinLines, request);
+    if (eMade != EHistory::Started)
+        return eMade;
+    CHistoryRead::SResult result;
+    CHistoryRead::Run(m_file, request, result);
+    return ApplyHistory(result);
 }
 
 bool CTailReader::PollTail()

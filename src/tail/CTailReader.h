@@ -4,8 +4,10 @@
 #include "tail/CFileFamily.h"
 #include "tail/CLineFilter.h"
 #include "tail/CShownLineNumbers.h"
+#include "tail/CHistoryRead.h"
 #include "tail/IFileAccess.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -84,8 +86,12 @@ class CTailReader {
     // refused and leaves everything as it was.
     bool AllocateBuffers(int nBufferSize);
 
-    // Shows the last m_nBufferSize bytes of the file, replacing the display's
-    // text. Does nothing until buffers are allocated.
+    // Shows the end of the file, replacing the display's text: the last
+    // m_nBufferSize bytes, from the first line start among them (all of them
+    // when no line starts there). With the filter on, the lines shown are
+    // those filtering the whole file shows from there: a context window
+    // opened by a hit before them goes on into them. Does nothing until
+    // buffers are allocated.
     void LoadTail();
     // The next full load that finds the file shows it from its first byte
     // instead, and the ticks go on from there: a stream followed from its
@@ -139,6 +145,44 @@ class CTailReader {
     size_t FilterChunk(char* chunk, size_t length, const std::string& text, int contextCount);
 
     static std::string FormatFileSize(int64_t size);
+
+    // The text before what the display shows ("history"), put above it on
+    // demand: one block back, or everything back to the file's first line.
+    // A full load forgets it and starts again from the tail.
+    enum class EHistory {
+        Started,   // MakeHistoryRequest: the request is made; run it
+        Loaded,    // earlier text is shown above, and there is more before it
+        FirstLine, // the file's first line is shown: nothing is before it
+        BoundStop, // the text bound keeps out what is before the shown text
+        Nothing,   // no earlier text to be had (nothing followed, a cleared
+                   // display, a first shown line longer than the read length)
+        Stale,     // the result belongs to an earlier full load: dropped
+        OtherFile, // the file is not the one followed: the next poll sees it
+        Failed,    // the file could not be read
+        Cancelled, // stopped before it was done
+    };
+    // Where the display's text begins in the file; -1 while no earlier
+    // text can be put above it.
+    int64_t GetHistoryStart() const { return m_nHistoryStart; }
+    // Counts the full loads (and the file's going): a read of earlier text
+    // made under another count is not shown.
+    uint64_t GetGeneration() const { return m_nGeneration; }
+    // Fills request for the text before the shown one: one block (with the
+    // filter on, at least nMinLines shown lines) or, bToStart, all of it.
+    // Anything but Started: there is nothing to read, and why.
+    EHistory MakeHistoryRequest(bool bToStart, std::size_t nMinLines, CHistoryRead::SRequest& request);
+    // Puts what a request read above the shown text, as far as the text
+    // bound lets it, if it still belongs there.
+    EHistory ApplyHistory(const CHistoryRead::SResult& result);
+    // Both, on this thread, through the reader's own file access.
+    EHistory LoadHistory(bool bToStart, std::size_t nMinLines = 1);
+    // The display dropped lines from its top to keep within its bound:
+    // what was before them is no longer reachable.
+    void OnDisplayStartDropped() { m_bHistoryBound = true; }
+    // About how many file bytes one step back reads (tests take small ones).
+    void SetHistoryBlock(std::size_t nBytes) { m_nHistoryBlock = std::max<std::size_t>(nBytes, 1); }
+    // The display was emptied by the user: nothing is put above it.
+    void ForgetHistory() { m_nHistoryStart = -1; }
 
     int64_t GetReadPos() const { return m_nReadPos; }
     int GetBufferSize() const { return m_nBufferSize; }
@@ -262,4 +306,16 @@ class CTailReader {
     bool m_bPartPending = false;
     size_t m_nPartAt = 0;
     int64_t m_nPartOffset = 0;
+
+    // Numbers the lines a read of earlier text put above (from text offset
+    // cut on).
+    void NumberPrepended(const CHistoryRead::SResult& result, size_t cut);
+
+    int64_t m_nHistoryStart = -1;
+    // The line at m_nHistoryStart, numbered within the full load's part of
+    // the file (1 = the line the full load began in).
+    int64_t m_nHistoryLine = 1;
+    bool m_bHistoryBound = false;
+    uint64_t m_nGeneration = 0;
+    std::size_t m_nHistoryBlock = CHistoryRead::kBlock;
 };

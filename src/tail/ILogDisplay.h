@@ -17,6 +17,13 @@ class ILogDisplay {
     // its end, then moves the caret as SetText does. A display whose user
     // moved away from the end keeps its screen and caret.
     virtual void AppendText(const char* text) = 0;
+    // Inserts text (whole lines) before all there is, in one operation:
+    // the screen keeps showing the lines it showed, and bookmarks, the
+    // selection and the caret stay on their text. Following is left as it
+    // was (null: inserts nothing).
+    virtual void PrependText(const char* text) = 0;
+    // The bytes of UTF-8 the display holds.
+    virtual long long GetTextLength() = 0;
     virtual void GetSelectionRange(long& start, long& end) = 0;
     // Selects without scrolling.
     virtual void SetSelectionRange(long start, long end) = 0;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -443,6 +444,160 @@ TEST_F(CFollowFixture, PausedAnywhereInARandomStreamTheScreenHoldsAndCtrlEndShow
         CReference reference(stream, m_screen.LastLine());
         EXPECT_TRUE(m_screen.Grab() == reference.Screen()) << "seed " << seed;
     }
+}
+
+// Earlier text put above: the screen keeps the lines it showed, at the same
+// rows, whether lines wrap or not and whichever display line of a wrapped
+// line is at the top; the text above is the text given.
+TEST_F(CFollowFixture, TextPutAboveLeavesTheScreenAsItWas)
+{
+    struct SCase {
+        const char* pszName;
+        int nWrapEvery;
+        long nSubLine; // the display line of the top line at the top
+    };
+    for (const SCase& c : {SCase{"short lines", 0, 0}, SCase{"every third line wraps", 3, 0},
+                           SCase{"a wrapped line's second row at the top", 3, 1}}) {
+        SCOPED_TRACE(c.pszName);
+        m_ctrl.SetText(NumberedLines(300, 200, c.nWrapEvery).c_str());
+        Settle();
+        // The user scrolls up into the text, to a wrapped line (300 wraps).
+        Wheel(360);
+        const long top = Send(Sci::SCI_VISIBLEFROMDOCLINE, 30) + c.nSubLine;
+        Send(Sci::SCI_SETFIRSTVISIBLELINE, top);
+        Settle();
+        ASSERT_FALSE(m_ctrl.IsFollowing());
+        const long topLine = m_screen.TopLine();
+        const QImage before = m_screen.GrabTextAboveBottomRow();
+
+        const std::string earlier = NumberedLines(0, 300, c.nWrapEvery);
+        m_ctrl.PrependText(earlier.c_str());
+        Settle();
+        EXPECT_EQ(m_screen.TopLine(), topLine + 300);
+        EXPECT_TRUE(m_screen.GrabTextAboveBottomRow() == before);
+        EXPECT_FALSE(m_ctrl.IsFollowing());
+        EXPECT_EQ(Text(), earlier + NumberedLines(300, 200, c.nWrapEvery));
+
+        // Scrolling on up goes into the earlier lines, drawn as a display
+        // holding the whole text from the start draws them.
+        Key(Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(m_screen.TopLine(), 0);
+        CReference reference(Text(), 0);
+        EXPECT_TRUE(m_screen.Grab() == reference.Screen());
+    }
+}
+
+TEST_F(CFollowFixture, BookmarksSelectionAndCaretStayOnTheirTextWhenTextIsPutAbove)
+{
+    m_ctrl.SetText(NumberedLines(10, 40, 0).c_str());
+    Settle();
+    // Bookmarks on the first line (where the component would leave its
+    // marker) and further down; a selection inside line 13.
+    m_ctrl.AddBookmark(1);
+    m_ctrl.AddBookmark(6);
+    const long selStart = LineStart(3) + 2;
+    Send(Sci::SCI_SETSEL, selStart, selStart + 4);
+    const std::string selected = m_ctrl.GetSelectedText();
+    // The reader reads the selection before a slice and restores it after.
+    long readStart = 0;
+    long readEnd = 0;
+    m_ctrl.GetSelectionRange(readStart, readEnd);
+
+    m_ctrl.PrependText(NumberedLines(0, 10, 0).c_str());
+    Settle();
+    EXPECT_EQ(Send(Sci::SCI_MARKERNEXT, 0, -1), 10);
+    EXPECT_EQ(Send(Sci::SCI_MARKERNEXT, 11, -1), 15);
+    EXPECT_EQ(Send(Sci::SCI_MARKERNEXT, 16, -1), -1);
+    EXPECT_EQ(m_ctrl.GetSelectedText(), selected);
+    EXPECT_EQ(Send(Sci::SCI_LINEFROMPOSITION, Caret()), 13);
+
+    // A selection read before the text was put above is restored on the
+    // same text.
+    m_ctrl.AppendText("line 50\n");
+    m_ctrl.SetSelectionRange(readStart, readEnd);
+    EXPECT_EQ(m_ctrl.GetSelectedText(), selected);
+
+    // The bookmarks lead to their lines.
+    Send(Sci::SCI_GOTOPOS, 0);
+    m_ctrl.GotoNextBookmark();
+    EXPECT_EQ(m_ctrl.GetCaretLine(), 11);
+    m_ctrl.GotoNextBookmark();
+    EXPECT_EQ(m_ctrl.GetCaretLine(), 16);
+}
+
+TEST_F(CFollowFixture, AppendsGoOnWhileEarlierTextIsPutAbove)
+{
+    // The user reads away from the end: neither the text put above nor the
+    // appends move the screen.
+    m_ctrl.SetText(NumberedLines(100, 100, 4).c_str());
+    Settle();
+    Wheel(480);
+    ASSERT_FALSE(m_ctrl.IsFollowing());
+    const QImage held = m_screen.GrabTextAboveBottomRow();
+    for (int i = 0; i < 5; ++i) {
+        m_ctrl.PrependText(NumberedLines(100 - 20 * (i + 1), 20, 4).c_str());
+        Append(NumberedLines(200 + 10 * i, 10, 4));
+        ASSERT_TRUE(m_screen.GrabTextAboveBottomRow() == held) << i;
+    }
+    EXPECT_EQ(Text(), NumberedLines(0, 250, 4));
+
+    // A display that follows its end keeps following it.
+    Key(Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(m_ctrl.IsFollowing());
+    m_ctrl.SetText(NumberedLines(100, 100, 4).c_str());
+    Settle();
+    m_ctrl.PrependText(NumberedLines(0, 100, 4).c_str());
+    Append(NumberedLines(200, 5, 4));
+    EXPECT_TRUE(m_ctrl.IsFollowing());
+    EXPECT_TRUE(m_screen.ShowsTheEnd());
+}
+
+// Scrolling up against the first line held asks for earlier text; Ctrl+Home
+// asks for all of it. Scrolling elsewhere asks for nothing.
+TEST_F(CFollowFixture, ScrollingUpAtTheTopAsksForEarlierText)
+{
+    QSignalSpy wanted(&m_ctrl, &CLogEditCtrl::historyWanted);
+    m_ctrl.SetText(NumberedLines(0, 100, 0).c_str());
+    Settle();
+    Wheel(120);
+    Key(Qt::Key_Up);
+    Key(Qt::Key_PageUp);
+    EXPECT_EQ(wanted.count(), 0);
+
+    struct SCase {
+        const char* pszName;
+        std::function<void()> fnAct;
+        bool bToStart;
+    };
+    const SCase cases[] = {
+        {"wheel", [&] { Wheel(120); }, false},
+        {"Up on the first line", [&] { Key(Qt::Key_Up); }, false},
+        {"Page Up", [&] { Key(Qt::Key_PageUp); }, false},
+        {"the scroll bar's arrow", [&] { Bar(QAbstractSlider::SliderSingleStepSub); }, false},
+        {"the scroll bar dragged to its top", [&] { m_ctrl.verticalScrollBar()->setSliderPosition(0); Settle(); },
+         false},
+        {"Ctrl+Home", [&] { Key(Qt::Key_Home, Qt::ControlModifier); }, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        // At the top, the caret on the first line.
+        Send(Sci::SCI_SETFIRSTVISIBLELINE, c.bToStart ? 50 : 0);
+        Send(Sci::SCI_GOTOPOS, c.bToStart ? LineStart(60) : 0);
+        if (std::string_view(c.pszName) == "the scroll bar dragged to its top") {
+            Send(Sci::SCI_SETFIRSTVISIBLELINE, 40);
+            Settle();
+        }
+        wanted.clear();
+        c.fnAct();
+        ASSERT_GE(wanted.count(), 1);
+        EXPECT_EQ(wanted.front().at(0).toBool(), c.bToStart);
+    }
+    // Down at the top asks for nothing.
+    Send(Sci::SCI_SETFIRSTVISIBLELINE, 0);
+    wanted.clear();
+    Wheel(-120);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(wanted.count(), 0);
 }
 
 } // namespace

@@ -16,7 +16,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from skarvo_driver import Skarvo, new_workdir, remove_workdir, wait_for, run_module  # noqa: E402
+from skarvo_driver import Skarvo, filtered, new_workdir, remove_workdir, wait_for, run_module  # noqa: E402
 
 BINARY = None
 XSERVER = None
@@ -51,20 +51,6 @@ def write_busy(path, seconds=4.0, rate=1 << 20, step=0.05):
             if delay > 0:
                 time.sleep(delay)
     return bytes(written)
-
-
-def filtered(data, text, context):
-    """The filter's rule on whole lines: a hit and the context lines after
-    it, copied untested (a hit inside the window does not lengthen it)."""
-    out, window = [], 0
-    for line in data.splitlines(keepends=True):
-        if window > 0:
-            out.append(line)
-            window -= 1
-        elif text in line:
-            out.append(line)
-            window = context
-    return b"".join(out)
 
 
 class AccessCounter:

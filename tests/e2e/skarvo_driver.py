@@ -471,6 +471,21 @@ class ReadWatch:
         self.proc.stderr.close()
 
 
+def filtered(text, needle, context):
+    """The filter's rule on whole lines (of bytes or of text): a hit and the
+    context lines after it, copied untested (a hit inside the window does not
+    lengthen it)."""
+    out, window = [], 0
+    for line in text.splitlines(keepends=True):
+        if window > 0:
+            out.append(line)
+            window -= 1
+        elif needle in line:
+            out.append(line)
+            window = context
+    return text[:0].join(out)
+
+
 def cp949(text):
     return text.encode("cp949")
 

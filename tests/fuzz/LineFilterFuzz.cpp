@@ -32,6 +32,8 @@ class CIdleDisplay : public ILogDisplay {
   public:
     void SetText(const char*) override {}
     void AppendText(const char*) override {}
+    void PrependText(const char*) override {}
+    long long GetTextLength() override { return 0; }
     void GetSelectionRange(long& start, long& end) override { start = end = 0; }
     void SetSelectionRange(long, long) override {}
     void SetHighlightWords(const char*) override {}

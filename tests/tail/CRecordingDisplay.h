@@ -4,6 +4,7 @@
 #include "tail/ILogDisplay.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A display that keeps its text and selection like the real one (setting or
@@ -20,6 +21,7 @@ class CRecordingDisplay : public ILogDisplay {
     CShownLineNumbers m_numbers;
 
     CShownLineNumbers* GetLineNumbers() override { return &m_numbers; }
+    std::vector<std::string> m_prepended;
 
     void SetText(const char* text) override
     {
@@ -38,6 +40,19 @@ class CRecordingDisplay : public ILogDisplay {
         m_text += text;
         CaretToEnd();
     }
+    // Like the real display: the selection stays on its text.
+    void PrependText(const char* text) override
+    {
+        m_calls.push_back("PrependText");
+        if (text == nullptr)
+            return;
+        m_prepended.push_back(text);
+        m_text.insert(0, text);
+        const auto n = static_cast<long>(std::string_view(text).size());
+        m_selStart += n;
+        m_selEnd += n;
+    }
+    long long GetTextLength() override { return static_cast<long long>(m_text.size()); }
     void GetSelectionRange(long& start, long& end) override
     {
         m_calls.push_back("GetSelectionRange");

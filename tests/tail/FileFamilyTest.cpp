@@ -1,4 +1,5 @@
 #include "FamilyFolder.h"
+#include "ShownTail.h"
 #include "tail/CFileFamily.h"
 #include "tail/CSystemFileAccess.h"
 
@@ -174,7 +175,7 @@ TEST_F(FamilyReaderTest, WhatIsShownAfterASwitchIsTheTailOfTheNewFile)
         m_nNowMs += CFileFamily::kRescanMs;
         Tick();
         ASSERT_EQ(m_reader.GetFollowedPath(), m_dir.file(name));
-        std::string expected = content.substr(content.size() - std::min<size_t>(content.size(), 1000));
+        std::string expected = ShownTail(content, 1000);
         if (m_host.m_bFilter) {
             // An empty filter text keeps every whole line; the unfinished
             // last one waits for its end.

@@ -17,11 +17,13 @@
 #include <QLabel>
 #include <QTest>
 #include <QTime>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "res/resource.h"
 
@@ -734,4 +736,133 @@ TEST_F(ViewFixture, TheMarginShowsTheFilesLineNumbersOnceTheLinesBeforeAreCounte
     EXPECT_TRUE(margin.IsCounting() || numberedRight());
     ASSERT_TRUE(QTest::qWaitFor(numberedRight, 10000));
     EXPECT_NE(Shown().find("line 120000 of"), std::string::npos);
+}
+
+// Earlier text through the view: read on a thread of its own, put above
+// what is shown, told in the message pane.
+struct HistoryViewFixture : ViewFixture {
+    std::vector<CTailReader::EHistory> outcomes;
+
+    void OpenListening()
+    {
+        Open();
+        view->SetHistoryListener([this](CTailReader::EHistory e) { outcomes.push_back(e); });
+    }
+    // Asks for earlier text and waits for the answer.
+    CTailReader::EHistory Load(bool bToStart)
+    {
+        const size_t before = outcomes.size();
+        view->LoadHistory(bToStart);
+        if (!QTest::qWaitFor([&] { return outcomes.size() > before; }, 20000))
+            return CTailReader::EHistory::Failed;
+        return outcomes.back();
+    }
+    // Lines of code page 949 Korean, numbered.
+    static std::string Cp949Lines(int nFirst, int nCount)
+    {
+        std::string s;
+        for (int i = nFirst; i < nFirst + nCount; ++i)
+            s += "\xC1\xD9 " + std::to_string(i) + " \xB0\xA1\xB3\xAA\xB4\xD9 " + std::string(40, 'x') + "\n";
+        return s;
+    }
+    static std::string Utf8Lines(int nFirst, int nCount)
+    {
+        std::string s;
+        for (int i = nFirst; i < nFirst + nCount; ++i)
+            s += "줄 " + std::to_string(i) + " 가나다 " + std::string(40, 'x') + "\n";
+        return s;
+    }
+};
+
+TEST_F(HistoryViewFixture, ScrollingBackReachesTheFirstLineAndSaysSo)
+{
+    TempDir::write(logPath, Cp949Lines(0, 60000));
+    OpenListening();
+    CLogEditCtrl& ctrl = view->GetLogCtrl();
+    const std::string tail = Shown();
+    ASSERT_FALSE(tail.empty());
+    ASSERT_EQ(tail.substr(0, 4), "줄 ") << "the tail begins at a line start";
+
+    // The wheel at the top asks for the block before.
+    ctrl.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 0ul);
+    QWidget* pView = ctrl.viewport();
+    const QPointF at(pView->width() / 2.0, pView->height() / 2.0);
+    QWheelEvent wheel(at, pView->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(pView, &wheel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !outcomes.empty(); }, 20000));
+    EXPECT_EQ(outcomes.back(), CTailReader::EHistory::Loaded);
+    const std::string afterOne = Shown();
+    EXPECT_GT(afterOne.size(), tail.size() + (1u << 20));
+    EXPECT_EQ(afterOne.substr(afterOne.size() - tail.size()), tail);
+
+    // Ctrl+Home: all of it, the caret on line 1, the message pane says so.
+    EXPECT_EQ(Load(true), CTailReader::EHistory::FirstLine);
+    EXPECT_EQ(Shown(), Utf8Lines(0, 60000));
+    EXPECT_EQ(ctrl.GetCaretLine(), 1);
+    EXPECT_EQ(ctrl.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), 0);
+    EXPECT_FALSE(ctrl.IsFollowing());
+    ASSERT_FALSE(host.m_messages.empty());
+    EXPECT_EQ(host.m_messages.back(), "파일의 첫 줄입니다 — 더 앞의 내용은 없습니다.");
+    // Nothing before it: said again, nothing read.
+    host.m_messages.clear();
+    EXPECT_EQ(Load(false), CTailReader::EHistory::FirstLine);
+    EXPECT_EQ(host.m_messages, std::vector<std::string>{"파일의 첫 줄입니다 — 더 앞의 내용은 없습니다."});
+}
+
+TEST_F(HistoryViewFixture, TheTextBoundStopsTheReadAndSaysWhereItIsSet)
+{
+    profile->WriteProfileInt("SETUP", "TEXTBOUND", 1);
+    TempDir::write(logPath, Utf8Lines(0, 40000));
+    OpenListening();
+    EXPECT_EQ(Load(true), CTailReader::EHistory::BoundStop);
+    const std::string shown = Shown();
+    EXPECT_LE(shown.size(), 1u << 20);
+    EXPECT_GE(shown.size(), (1u << 20) - (1u << 20) / 8);
+    const std::string all = Utf8Lines(0, 40000);
+    EXPECT_EQ(all.substr(all.size() - shown.size()), shown);
+    ASSERT_FALSE(host.m_messages.empty());
+    EXPECT_EQ(host.m_messages.back(), "표시 한도 1 MB에 닿아 더 앞의 내용은 읽지 않습니다 — 한도는 설정 파일의 "
+                                      "SETUP/TEXTBOUND에서 바꿉니다.");
+}
+
+TEST_F(HistoryViewFixture, AFullLoadDropsTheHistoryAndAReadForTheOldTextIsNotShown)
+{
+    TempDir::write(logPath, Utf8Lines(0, 100000));
+    OpenListening();
+    // A full load right after the read was asked for: what it read belongs
+    // to the text replaced.
+    view->LoadHistory(true);
+    TempDir::write(logPath, "new file\n");
+    view->LoadTail();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->IsReadingHistory(); }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Shown(), "new file\n");
+    EXPECT_EQ(Load(false), CTailReader::EHistory::FirstLine);
+    EXPECT_EQ(Shown(), "new file\n");
+}
+
+TEST_F(HistoryViewFixture, EscapeStopsAReadUnderWayAndClearsNothing)
+{
+    TempDir::write(logPath, Utf8Lines(0, 200000));
+    OpenListening();
+    const std::string tail = Shown();
+    CPreTranslateFilter filter;
+    qApp->installEventFilter(&filter);
+    QApplication::setActiveWindow(&frame);
+    view->GetLogCtrl().setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetLogCtrl().hasFocus(); }, 2000));
+    view->LoadHistory(true);
+    ASSERT_TRUE(view->IsReadingHistory());
+    QTest::keyClick(&view->GetLogCtrl(), Qt::Key_Escape);
+    qApp->removeEventFilter(&filter);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !outcomes.empty(); }, 20000));
+    // The read may have been done before the key came: then it is shown.
+    if (outcomes.back() == CTailReader::EHistory::Cancelled) {
+        EXPECT_EQ(Shown(), tail);
+        EXPECT_EQ(host.m_messages.back(), "앞의 내용 읽기를 멈췄습니다.");
+    } else {
+        EXPECT_EQ(outcomes.back(), CTailReader::EHistory::FirstLine);
+    }
+    EXPECT_FALSE(Shown().empty());
 }

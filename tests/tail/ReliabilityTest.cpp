@@ -5,6 +5,7 @@
 // what the display holds with what the reader's rules say it must show.
 
 #include "CScriptedHost.h"
+#include "ShownTail.h"
 #include "CViewHarness.h"
 #include "TempDir.h"
 
@@ -99,7 +100,7 @@ class CExpectedDisplay {
     {
         m_decoder.Reset();
         m_text.clear();
-        Add(fileBytes.substr(fileBytes.size() > bufferSize ? fileBytes.size() - bufferSize : 0));
+        Add(ShownTail(fileBytes, bufferSize));
     }
     void Append(const std::string& chunk) { Add(chunk); }
     const std::string& Text() const { return m_text; }
@@ -322,12 +323,12 @@ TEST_F(ReliabilityTest, SparseFileOverFourGibibytesShowsItsTailAndFollowsIt)
     }
     const int64_t size = holes + static_cast<int64_t>(text.size());
     Open();
-    EXPECT_EQ(Shown(), text.substr(text.size() - 50000));
+    EXPECT_EQ(Shown(), ShownTail(text, 50000));
     EXPECT_EQ(view->GetReader().GetReadPos(), size);
     EXPECT_EQ(host.m_sizeTexts.back(), std::to_string(size) + " bytes");
 
     TempDir::append(logPath, "appended past 4 GiB\n");
-    EXPECT_TRUE(WaitShown(text.substr(text.size() - 50000) + "appended past 4 GiB\n"));
+    EXPECT_TRUE(WaitShown(ShownTail(text, 50000) + "appended past 4 GiB\n"));
     EXPECT_EQ(host.m_sizeTexts.back(), std::to_string(size + 20) + " bytes");
 
     // Cut back to a small file: reloaded from the start.
@@ -582,7 +583,7 @@ TEST_F(ReliabilityTest, GarbageSettingsStillGiveAWorkingView)
         profile.reset();
         Open();
         EXPECT_EQ(BufferSize(), r.buffer);
-        EXPECT_EQ(Shown(), text.substr(text.size() - std::min(r.buffer, text.size())));
+        EXPECT_EQ(Shown(), ShownTail(text, r.buffer));
         EXPECT_GE(view->GetPollPeriod(), 500);
         EXPECT_LE(view->GetPollPeriod(), 10000);
         EXPECT_FALSE(view->GetFontName().isEmpty());

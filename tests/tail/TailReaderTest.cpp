@@ -2,6 +2,7 @@
 #include "CFilterReference.h"
 #include "CRecordingDisplay.h"
 #include "CScriptedHost.h"
+#include "ShownTail.h"
 #include "TempDir.h"
 #include "tail/CSystemFileAccess.h"
 #include "tail/CTailReader.h"
@@ -76,8 +77,7 @@ TEST_F(TailReaderTest, FullLoadShowsTheLastBufferOfTheFile)
         const std::string content = Bytes(size);
         TempDir::write(m_path, content);
         m_reader.LoadTail();
-        const size_t shown = std::min<size_t>(size, 50000);
-        EXPECT_EQ(m_display.m_text, content.substr(size - shown));
+        EXPECT_EQ(m_display.m_text, ShownTail(content, 50000));
         EXPECT_EQ(m_reader.GetReadPos(), static_cast<int64_t>(size));
         EXPECT_EQ(LastSizeText(), std::to_string(size) + " bytes");
         EXPECT_FALSE(m_reader.IsFileMissing());
@@ -283,7 +283,7 @@ TEST_F(TailReaderTest, AStreamFollowedFromItsStartShowsEveryByteOnce)
     EXPECT_EQ(m_reader.GetReadPos(), 150000);
 
     m_reader.LoadTail();
-    EXPECT_EQ(m_display.m_text, (early + late).substr(100000));
+    EXPECT_EQ(m_display.m_text, ShownTail(early + late, 50000));
 }
 
 TEST_F(TailReaderTest, TruncatedFileIsReloadedThenFollowed)
