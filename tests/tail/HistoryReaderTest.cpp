@@ -75,6 +75,15 @@ std::string RandomLog(std::mt19937& rng, size_t nLines, bool bUtf8)
     return s;
 }
 
+// nCount lines "prefix 0" to "prefix nCount-1".
+std::string NumberedLines(const char* pszPrefix, int nCount)
+{
+    std::string s;
+    for (int i = 0; i < nCount; ++i)
+        s += pszPrefix + std::to_string(i) + "\n";
+    return s;
+}
+
 std::string Decode(const std::string& bytes, bool bUtf8)
 {
     return bUtf8 ? CUtf8Decoder().DecodeAll(bytes) : CCp949Decoder().DecodeAll(bytes);
@@ -223,9 +232,7 @@ TEST_F(HistoryReaderTest, SteppingBackFromAnyTailEndsWithWhatTheWholeFileShows)
 
 TEST_F(HistoryReaderTest, AppendsWhileReadingHistoryStayBelowIt)
 {
-    std::string content;
-    for (int i = 0; i < 40; ++i)
-        content += "line " + std::to_string(i) + "\n";
+    std::string content = NumberedLines("line ", 40);
     TempDir::write(m_path, content);
     m_reader.SetHistoryBlock(30);
     m_reader.LoadTail();
@@ -242,9 +249,7 @@ TEST_F(HistoryReaderTest, AppendsWhileReadingHistoryStayBelowIt)
 
 TEST_F(HistoryReaderTest, TheTextBoundStopsTheStepsAndSaysSo)
 {
-    std::string content;
-    for (int i = 0; i < 200; ++i)
-        content += "line " + std::to_string(i) + "\n";
+    std::string content = NumberedLines("line ", 200);
     TempDir::write(m_path, content);
     m_reader.SetHistoryBlock(40);
     m_reader.SetTextBound(300);
@@ -281,9 +286,7 @@ TEST_F(HistoryReaderTest, TheTextBoundStopsTheStepsAndSaysSo)
 
 TEST_F(HistoryReaderTest, AReadForTheTextBeforeAFullLoadIsNotShown)
 {
-    std::string content;
-    for (int i = 0; i < 50; ++i)
-        content += "old " + std::to_string(i) + "\n";
+    std::string content = NumberedLines("old ", 50);
     TempDir::write(m_path, content);
     m_reader.LoadTail();
     CHistoryRead::SRequest request;
@@ -304,9 +307,7 @@ TEST_F(HistoryReaderTest, AReadForTheTextBeforeAFullLoadIsNotShown)
 
 TEST_F(HistoryReaderTest, AnotherFileUnderThePathIsNotMixedIn)
 {
-    std::string content;
-    for (int i = 0; i < 50; ++i)
-        content += "first file " + std::to_string(i) + "\n";
+    std::string content = NumberedLines("first file ", 50);
     struct SCase {
         const char* name;
         bool bRename; // a new file under the path, or the same one written anew
@@ -333,9 +334,7 @@ TEST_F(HistoryReaderTest, AnotherFileUnderThePathIsNotMixedIn)
 
 TEST_F(HistoryReaderTest, AStoppedReadShowsNothing)
 {
-    std::string content;
-    for (int i = 0; i < 50; ++i)
-        content += "line " + std::to_string(i) + "\n";
+    std::string content = NumberedLines("line ", 50);
     TempDir::write(m_path, content);
     m_reader.SetHistoryBlock(16);
     m_reader.LoadTail();
