@@ -43,6 +43,8 @@ class CDisplayFinder {
     // held: selects the last match of the last search that ends by nEnd
     // (the end of what was put there), as a hit of the search itself.
     bool SelectLastMatchBefore(long nEnd);
+    // The search that went on into the file found nothing there either.
+    void TellNotFound() { Answer(NotFoundText(QString::fromStdString(m_strFileSearch))); }
 
     // The answers, as the message pane shows them.
     static QString NotFoundText(const QString& strText);

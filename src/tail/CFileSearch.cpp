@@ -67,10 +67,9 @@ EScanResult CFileSearch::FindBefore(IFileAccess& file, const SQuery& query, int6
         CBackwardFinder::SMatch match;
         // Progress is told against the whole way from nEnd, also when a
         // match in a hidden line sends the search on from before it.
-        const CScanControl part(control.StopFlag(), [&control, nEnd, nBefore](int64_t nDone, int64_t) {
-            control.Report(nEnd - nBefore + nDone, nEnd);
-        });
-        const EScanResult result = CBackwardFinder::FindBefore(file, pattern, query.eEncoding, nBefore, match, part);
+        const CScanControl part = control.Part(nEnd - nBefore, nEnd);
+        const EScanResult result =
+            CBackwardFinder::FindBefore(file, pattern, query.eEncoding, nBefore, match, part);
         if (result != EScanResult::Done || match.nOffset < 0)
             return result;
         int64_t nLineStart = 0;
@@ -85,7 +84,8 @@ EScanResult CFileSearch::FindBefore(IFileAccess& file, const SQuery& query, int6
             const std::string_view needle(query.strFilter.c_str());
             bShown = !needle.empty() && line.find(needle) != std::string::npos;
             int nWindowLeft = 0;
-            if (!bShown && !CBackwardFilter::WindowAt(file, nLineStart, query.strFilter, query.nContext, nWindowLeft))
+            if (!bShown &&
+                !CBackwardFilter::WindowAt(file, nLineStart, query.strFilter, query.nContext, nWindowLeft))
                 return EScanResult::Failed;
             bShown = bShown || nWindowLeft > 0;
         }
@@ -103,8 +103,8 @@ void CFileSearch::Run(std::string path, const IFileAccess::SInfo& identity, SQue
 {
     Stop();
     m_bStop = false;
-    m_thread = std::thread([this, path = std::move(path), identity, query = std::move(query), nEnd, nLoadLimit,
-                            fnProgress = std::move(fnProgress), fnDone = std::move(fnDone)] {
+    m_thread = std::thread([this, path = std::move(path), identity, query = std::move(query), nEnd,
+                            nLoadLimit, fnProgress = std::move(fnProgress), fnDone = std::move(fnDone)] {
         CSystemFileAccess file;
         IFileAccess::SInfo info;
         SOutcome outcome;

@@ -25,8 +25,6 @@ class CScanControl {
     {
     }
 
-    // The flag, to hand on to a part of the scan that reports its own way.
-    const std::atomic<bool>* StopFlag() const { return m_pStop; }
     bool IsStopped() const { return m_pStop != nullptr && m_pStop->load(std::memory_order_relaxed); }
     // nDone of nTotal bytes scanned.
     void Report(int64_t nDone, int64_t nTotal) const

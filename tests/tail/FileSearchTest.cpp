@@ -83,12 +83,13 @@ TEST_F(FileSearchTest, FindsTheLastMatchInALineTheFilterShowsBeforeTheEnd)
 
         // The last place a match starts in a counted line before nEnd, that
         // ends by nEnd.
-        const std::set<int> shown = query.bFilter ? ShownLines(lines.text, query.strFilter, query.nContext)
-                                                  : std::set<int>();
+        const std::set<int> shown =
+            query.bFilter ? ShownLines(lines.text, query.strFilter, query.nContext) : std::set<int>();
         int64_t nExpected = -1;
         for (int64_t at = nEnd - static_cast<int64_t>(query.strText.size()); at >= 0 && nExpected < 0; --at) {
             const std::string_view here(lines.text.data() + at, query.strText.size());
-            const bool bMatch = query.bMatchCase ? here == query.strText : SameIgnoringAsciiCase(here, query.strText);
+            const bool bMatch =
+                query.bMatchCase ? here == query.strText : SameIgnoringAsciiCase(here, query.strText);
             const auto line = static_cast<int>(
                 std::upper_bound(lines.starts.begin(), lines.starts.end(), at) - lines.starts.begin() - 1);
             if (bMatch && (!query.bFilter || shown.count(line) > 0))
@@ -103,7 +104,8 @@ TEST_F(FileSearchTest, FindsTheLastMatchInALineTheFilterShowsBeforeTheEnd)
         ASSERT_EQ(hit.nOffset, nExpected);
         if (nExpected >= 0) {
             EXPECT_EQ(hit.nLength, query.strText.size());
-            const int64_t nLineStart = *(std::upper_bound(lines.starts.begin(), lines.starts.end(), nExpected) - 1);
+            const int64_t nLineStart =
+                *(std::upper_bound(lines.starts.begin(), lines.starts.end(), nExpected) - 1);
             EXPECT_EQ(hit.nLineStart, nLineStart);
         }
     }
@@ -123,7 +125,7 @@ TEST_F(FileSearchTest, ASearchOnItsThreadCountsTheLineOfAHitTheViewWillNotLoad)
 
     struct SCase {
         const char* name;
-        int64_t nLoadLimit;   // hits whose line starts before it are counted
+        int64_t nLoadLimit; // hits whose line starts before it are counted
         bool bSameFile;
         EScanResult eResult;
         int64_t nLine;
@@ -141,13 +143,14 @@ TEST_F(FileSearchTest, ASearchOnItsThreadCountsTheLineOfAHitTheViewWillNotLoad)
         CFileSearch search;
         std::promise<CFileSearch::SOutcome> done;
         int64_t nLastDone = 0;
-        search.Run(m_path, asked, Query("NEEDLE"), nEnd, c.nLoadLimit,
-                   [&](int64_t nDone, int64_t nTotal) {
-                       EXPECT_EQ(nTotal, nEnd);
-                       EXPECT_GE(nDone, nLastDone);
-                       nLastDone = nDone;
-                   },
-                   [&](const CFileSearch::SOutcome& outcome) { done.set_value(outcome); });
+        search.Run(
+            m_path, asked, Query("NEEDLE"), nEnd, c.nLoadLimit,
+            [&](int64_t nDone, int64_t nTotal) {
+                EXPECT_EQ(nTotal, nEnd);
+                EXPECT_GE(nDone, nLastDone);
+                nLastDone = nDone;
+            },
+            [&](const CFileSearch::SOutcome& outcome) { done.set_value(outcome); });
         const CFileSearch::SOutcome outcome = done.get_future().get();
         EXPECT_EQ(outcome.eResult, c.eResult);
         if (c.eResult == EScanResult::Done) {
@@ -173,15 +176,16 @@ TEST_F(FileSearchTest, AStoppedSearchSaysNothing)
     CFileSearch search;
     // The search waits after its first chunk until the stop is asked for,
     // so the stop always comes while it is on its way.
-    search.Run(m_path, identity, Query("b"), static_cast<int64_t>(text.size()), 0,
-               [&](int64_t, int64_t) {
-                   if (!bStarted) {
-                       bStarted = true;
-                       started.set_value();
-                       proceed.wait();
-                   }
-               },
-               [&](const CFileSearch::SOutcome&) { ++nDone; });
+    search.Run(
+        m_path, identity, Query("b"), static_cast<int64_t>(text.size()), 0,
+        [&](int64_t, int64_t) {
+            if (!bStarted) {
+                bStarted = true;
+                started.set_value();
+                proceed.wait();
+            }
+        },
+        [&](const CFileSearch::SOutcome&) { ++nDone; });
     started.get_future().wait();
     search.RequestStop();
     stopAsked.set_value();
