@@ -80,19 +80,48 @@ bool CDisplayFinder::Find(const char* pszText, bool bForward)
         // The old selection is no hit of this search: only the caret stays.
         m_ctrl.SendScintilla(Sci::SCI_SETEMPTYSELECTION,
                              static_cast<unsigned long>(m_ctrl.SendScintilla(Sci::SCI_GETCURRENTPOS)));
-        Answer(NotFoundText(QString::fromUtf8(pszText)));
+        m_strFileSearch = pszText;
+        if (!m_fnSearchFile ||
+            !m_fnSearchFile(m_strFileSearch, (m_nSearchFlags & Sci::SCFIND_MATCHCASE) != 0))
+            Answer(NotFoundText(QString::fromUtf8(pszText)));
         return false;
     }
-    const CDisplayFollow::SMark before = m_ctrl.m_follow.Mark();
     const bool bWasFollowing = m_ctrl.IsFollowing();
-    m_ctrl.TakeFocus();
-    m_ctrl.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(found.nPos));
-    m_ctrl.SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(found.nPos), nFoundEnd);
-    m_ctrl.AfterJump(before);
+    SelectHit(found.nPos, nFoundEnd);
     if (found.bWrapped)
         Answer(WrappedText(bForward));
     else if (bWasFollowing == m_ctrl.IsFollowing())
         Answer(QString()); // the pane has told the change of following otherwise
+    return true;
+}
+
+void CDisplayFinder::SelectHit(long nPos, long nEnd)
+{
+    using Sci = QsciScintillaBase;
+    const CDisplayFollow::SMark before = m_ctrl.m_follow.Mark();
+    m_ctrl.TakeFocus();
+    m_ctrl.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(nPos));
+    m_ctrl.SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(nPos), nEnd);
+    m_ctrl.AfterJump(before);
+}
+
+bool CDisplayFinder::SelectLastMatchBefore(long nEnd)
+{
+    using Sci = QsciScintillaBase;
+    if (m_strFileSearch.empty())
+        return false;
+    // The component searches backwards when the range runs from the end to
+    // the start.
+    STextToFind request{};
+    request.lpstrText = m_strFileSearch.c_str();
+    request.cpMin = nEnd;
+    request.cpMax = 0;
+    const long nPos = m_ctrl.SendScintilla(Sci::SCI_FINDTEXT, static_cast<unsigned long>(m_nSearchFlags),
+                                           static_cast<void*>(&request));
+    if (nPos < 0)
+        return false;
+    SelectHit(nPos, request.cpMaxFound);
+    Answer(QString());
     return true;
 }
 

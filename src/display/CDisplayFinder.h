@@ -18,6 +18,10 @@ class CDisplayFinder {
     using DialogRunner = std::function<int(CDlgFind&)>;
     // Takes the answer of a search; an empty text takes back an earlier one.
     using Answerer = std::function<void(const QString& strText)>;
+    // Asked when a search found nothing in the whole text held: it may go
+    // on into the file before that text (true: it does so and answers
+    // itself, later).
+    using FileSearcher = std::function<bool(const std::string& strText, bool bMatchCase)>;
 
     explicit CDisplayFinder(CLogEditCtrl& ctrl) : m_ctrl(ctrl) {}
 
@@ -34,6 +38,13 @@ class CDisplayFinder {
     const std::string& GetLastSearchText() const { return m_strLastSearch; }
     void SetDialogRunner(DialogRunner fnRunner) { m_fnRunDialog = std::move(fnRunner); }
     void SetAnswerer(Answerer fnAnswer) { m_fnAnswer = std::move(fnAnswer); }
+    void SetFileSearcher(FileSearcher fnSearch) { m_fnSearchFile = std::move(fnSearch); }
+    // After the text a search in the file found was put above the text
+    // held: selects the last match of the last search that ends by nEnd
+    // (the end of what was put there), as a hit of the search itself.
+    bool SelectLastMatchBefore(long nEnd);
+    // The search that went on into the file found nothing there either.
+    void TellNotFound() { Answer(NotFoundText(QString::fromStdString(m_strFileSearch))); }
 
     // The answers, as the message pane shows them.
     static QString NotFoundText(const QString& strText);
@@ -41,6 +52,8 @@ class CDisplayFinder {
 
   private:
     bool Find(const char* pszText, bool bForward);
+    // Selects [nPos, nEnd) as a search's hit, with the caret after it.
+    void SelectHit(long nPos, long nEnd);
     void Answer(const QString& strText);
 
     CLogEditCtrl& m_ctrl;
@@ -48,6 +61,9 @@ class CDisplayFinder {
     std::string m_strLastSearch;
     DialogRunner m_fnRunDialog;
     Answerer m_fnAnswer;
+    FileSearcher m_fnSearchFile;
+    // The text of the search that went on into the file.
+    std::string m_strFileSearch;
     // An answer stands in the message pane that the next plain hit takes
     // back.
     bool m_bAnswerShown = false;

@@ -457,7 +457,8 @@ void CLogEditCtrl::keyPressEvent(QKeyEvent* pEvent)
     if (key == Qt::Key_Home && mods == Qt::ControlModifier) {
         emit historyWanted(true);
     } else if ((key == Qt::Key_Up || key == Qt::Key_PageUp) && (mods & ~Qt::ShiftModifier) == 0 &&
-               SendScintilla(SCI_GETCURRENTPOS) == before.nCaret && SendScintilla(SCI_GETFIRSTVISIBLELINE) == 0) {
+               SendScintilla(SCI_GETCURRENTPOS) == before.nCaret &&
+               SendScintilla(SCI_GETFIRSTVISIBLELINE) == 0) {
         emit historyWanted(false);
     }
 }

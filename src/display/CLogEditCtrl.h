@@ -132,6 +132,15 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
     // Ctrl+F: asks for the text to find, then searches.
     void OnFind() { m_finder.OnFind(); }
     const std::string& GetLastSearchText() const { return m_finder.GetLastSearchText(); }
+    // A search that found nothing in the text held is handed on (see
+    // CDisplayFinder::FileSearcher); the hit it finds is selected once its
+    // text is put above, the nothing it finds told.
+    void SetFileSearcher(CDisplayFinder::FileSearcher fnSearch)
+    {
+        m_finder.SetFileSearcher(std::move(fnSearch));
+    }
+    bool SelectLastMatchBefore(long nEnd) { return m_finder.SelectLastMatchBefore(nEnd); }
+    void TellNotFound() { m_finder.TellNotFound(); }
     // Replaces the modal run of the find dialog (tests answer it directly).
     void SetFindDialogRunner(FindDialogRunner fnRunner) { m_finder.SetDialogRunner(std::move(fnRunner)); }
 

@@ -43,6 +43,16 @@ std::string CStringTable::Load(int nID)
         return "앞의 내용 읽기를 멈췄습니다.";
     case IDS_HISTORY_FAILED:
         return "앞의 내용을 읽을 수 없습니다.";
+    case IDS_FIND_FILE_READING:
+        return "파일의 앞부분에서 찾는 중… %1% — Esc를 누르면 멈춥니다.";
+    case IDS_FIND_FILE_STOPPED:
+        return "파일에서 찾기를 멈췄습니다.";
+    case IDS_FIND_FILE_BOUND:
+        return "찾은 곳은 파일의 %1번째 줄입니다 — 표시 한도 %2 MB 밖이라 불러오지 않습니다. 한도는 설정 "
+               "파일의 "
+               "SETUP/TEXTBOUND에서 바꿉니다.";
+    case IDS_FIND_FILE_FAILED:
+        return "파일의 앞부분을 읽을 수 없어 찾지 못했습니다.";
     case IDS_OPEN_PATTERN_TITLE:
         return "패턴으로 열기";
     case IDS_FAMILY_FOLLOWED:

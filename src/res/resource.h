@@ -25,11 +25,15 @@ constexpr int IDS_OPEN_PATTERN_TITLE = 150;   // "패턴으로 열기": the dial
 constexpr int IDS_FAMILY_FOLLOWED = 151;      // "지금 따라가는 파일: %1": a pattern window's file now
 constexpr int IDS_FAMILY_NO_MATCH = 152; // "맞는 파일 없음": a pattern window with nothing to follow
 constexpr int IDS_SAVE_SHOWN_REFUSED_FAMILY = 153; // a name a followed pattern matches was chosen
-constexpr int IDS_HISTORY_FIRST_LINE = 160; // scrolled back to the file's first line
-constexpr int IDS_HISTORY_BOUND = 161;      // the text bound (%1 MB) keeps earlier text out
-constexpr int IDS_HISTORY_READING = 162;    // a long read back: %1 percent, %2 of %3 MB
-constexpr int IDS_HISTORY_STOPPED = 163;    // the read back was stopped with Escape
-constexpr int IDS_HISTORY_FAILED = 164;     // the earlier text could not be read
+constexpr int IDS_HISTORY_FIRST_LINE = 160;        // scrolled back to the file's first line
+constexpr int IDS_HISTORY_BOUND = 161;             // the text bound (%1 MB) keeps earlier text out
+constexpr int IDS_HISTORY_READING = 162;           // a long read back: %1 percent, %2 of %3 MB
+constexpr int IDS_HISTORY_STOPPED = 163;           // the read back was stopped with Escape
+constexpr int IDS_HISTORY_FAILED = 164;            // the earlier text could not be read
+constexpr int IDS_FIND_FILE_READING = 165;         // a find in the file: %1 percent of the way to its start
+constexpr int IDS_FIND_FILE_STOPPED = 166;         // the find in the file was stopped with Escape
+constexpr int IDS_FIND_FILE_BOUND = 167;           // the hit is on line %1, beyond the text bound of %2 MB
+constexpr int IDS_FIND_FILE_FAILED = 168;          // the file could not be read for the find
 
 // Commands of the tail view
 constexpr int ID_BOOKMARK_SET = 32771;

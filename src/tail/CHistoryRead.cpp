@@ -76,7 +76,8 @@ bool CHistoryRead::IsSameFile(IFileAccess& file, const SRequest& request)
            now == request.fingerprint;
 }
 
-void CHistoryRead::Run(IFileAccess& file, const SRequest& request, SResult& result, const CScanControl& control)
+void CHistoryRead::Run(IFileAccess& file, const SRequest& request, SResult& result,
+                       const CScanControl& control)
 {
     result = SResult{};
     result.nGeneration = request.nGeneration;
@@ -101,7 +102,8 @@ void CHistoryRead::Run(IFileAccess& file, const SRequest& request, SResult& resu
     CBackwardFilter::SResult filtered;
     std::string decoded;
     EState eState = EState::Done;
-    while (nStart > 0 && (request.bToStart || pieces.empty())) {
+    while (nStart > 0 &&
+           (request.bToStart || pieces.empty() || (request.nFrom >= 0 && nStart > request.nFrom))) {
         if (control.IsStopped()) {
             eState = EState::Cancelled;
             break;
@@ -112,7 +114,7 @@ void CHistoryRead::Run(IFileAccess& file, const SRequest& request, SResult& resu
         if (request.bFilter) {
             // Back to Ctrl+Home's file start, one shown line at a time is
             // enough for each call: the loop goes on.
-            const std::size_t nMin = request.bToStart ? 1 : request.nMinLines;
+            const std::size_t nMin = request.bToStart || request.nFrom >= 0 ? 1 : request.nMinLines;
             const EScanResult r = CBackwardFilter::ReadBefore(
                 file, nStart, request.nBlock, request.filterBytes, request.nContext, nMin, filtered,
                 control.Part(request.nEnd - nStart, request.nEnd));
@@ -149,7 +151,8 @@ void CHistoryRead::Run(IFileAccess& file, const SRequest& request, SResult& resu
             // have no offsets of their own to start from: not those).
             const auto nLeft = static_cast<std::size_t>(request.nRoom - static_cast<int64_t>(nText));
             std::size_t cut = 0;
-            if (!request.bFilter && FitTail(*pDecoder, std::string_view(pBytes, nBytes), nLeft, cut, decoded)) {
+            if (!request.bFilter &&
+                FitTail(*pDecoder, std::string_view(pBytes, nBytes), nLeft, cut, decoded)) {
                 nText += decoded.size();
                 const auto nLineEnds = static_cast<int64_t>(CLineCounter::CountInBuffer(pBytes + cut, nBytes - cut));
                 pieces.push_back({nPieceStart + static_cast<int64_t>(cut), nStart, decoded.size(), true, decoded,

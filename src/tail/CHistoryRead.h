@@ -44,6 +44,9 @@ class CHistoryRead {
         std::size_t nMinLines = 1;
         // Everything back to the file's start, not one step.
         bool bToStart = false;
+        // Blocks back until one begins at or before this offset (a line
+        // start): the text from a find's hit on. -1: one step.
+        int64_t nFrom = -1;
         // The UTF-8 bytes the display may still take; negative: no bound.
         int64_t nRoom = -1;
         // Which full load of the reader asked.
@@ -74,9 +77,9 @@ class CHistoryRead {
     struct SResult {
         EState eState = EState::Done;
         uint64_t nGeneration = 0;
-        int64_t nEnd = 0;     // as asked
-        int64_t nStart = 0;   // where the text read begins in the file
-        std::string text;     // UTF-8, whole lines
+        int64_t nEnd = 0;       // as asked
+        int64_t nStart = 0;     // where the text read begins in the file
+        std::string text;       // UTF-8, whole lines
         std::vector<SCut> cuts; // every block's start, first to last; cuts[0] is nStart
         // Reading stopped because one more block would not have fitted the
         // room.

@@ -140,6 +140,7 @@ CPelmoraView::~CPelmoraView()
 {
     // The count must not outlive the view it reports to.
     m_lineCount.Stop();
+    m_fileSearch.Stop();
     StopHistory();
     StopFollowing();
     m_wndLog.removeEventFilter(this);
@@ -233,6 +234,8 @@ void CPelmoraView::OnInitialUpdate()
     });
 
     connect(&m_wndLog, &CLogEditCtrl::historyWanted, this, [this](bool bToStart) { LoadHistory(bToStart); });
+    m_wndLog.SetFileSearcher(
+        [this](const std::string& strText, bool bMatchCase) { return FindInFile(strText, bMatchCase); });
 
     // What a search found, or that it found nothing, goes where the user
     // looks for answers; the selection alone cannot say it.
@@ -731,7 +734,14 @@ void CPelmoraView::OnSetup()
 
 bool CPelmoraView::PreTranslateMessage(QKeyEvent* pEvent)
 {
-    // Escape stops a read of earlier text under way, and nothing else.
+    // Escape stops a read of earlier text or a find in the file under way,
+    // and nothing else.
+    if (pEvent->key() == Qt::Key_Escape && m_bFileFindRunning) {
+        m_fileSearch.RequestStop();
+        m_bFileFindRunning = false;
+        m_hostProxy.ShowStatusMessage(CStringTable::Load(IDS_FIND_FILE_STOPPED));
+        return true;
+    }
     if (pEvent->key() == Qt::Key_Escape && m_bHistoryRunning) {
         m_bHistoryStop = true;
         return true;
@@ -760,6 +770,11 @@ void CPelmoraView::LoadHistory(bool bToStart)
             m_fnHistoryDone(eMade);
         return;
     }
+    RunHistory(std::move(request), bToStart);
+}
+
+void CPelmoraView::RunHistory(std::shared_ptr<CHistoryRead::SRequest> request, bool bToStart)
+{
     if (m_historyThread.joinable())
         m_historyThread.join();
     m_bHistoryStop = false;
@@ -779,18 +794,22 @@ void CPelmoraView::LoadHistory(bool bToStart)
                 [this, nDone, nTotal] {
                     if (!m_bHistoryRunning)
                         return;
-                    const auto mb = [](int64_t n) { return QString::number(static_cast<double>(n) / (1 << 20), 'f', 0); };
-                    m_hostProxy.ShowStatusMessage(QString::fromStdString(CStringTable::Load(IDS_HISTORY_READING))
-                                                      .arg(nTotal > 0 ? nDone * 100 / nTotal : 0)
-                                                      .arg(mb(nDone), mb(nTotal))
-                                                      .toStdString());
+                    const auto mb = [](int64_t n) {
+                        return QString::number(static_cast<double>(n) / (1 << 20), 'f', 0);
+                    };
+                    m_hostProxy.ShowStatusMessage(
+                        QString::fromStdString(CStringTable::Load(IDS_HISTORY_READING))
+                            .arg(nTotal > 0 ? nDone * 100 / nTotal : 0)
+                            .arg(mb(nDone), mb(nTotal))
+                            .toStdString());
                 },
                 Qt::QueuedConnection);
         });
         CSystemFileAccess file;
         auto result = std::make_shared<CHistoryRead::SResult>();
         CHistoryRead::Run(file, *request, *result, control);
-        QMetaObject::invokeMethod(this, [this, result] { OnHistoryRead(*result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, result] { OnHistoryRead(*result); }, Qt::QueuedConnection);
     });
 }
 
@@ -800,16 +819,128 @@ void CPelmoraView::OnHistoryRead(const CHistoryRead::SResult& result)
         m_historyThread.join();
     m_bHistoryRunning = false;
     const CTailReader::EHistory eOutcome = m_reader.ApplyHistory(result);
-    if (m_bHistoryToStart && (eOutcome == CTailReader::EHistory::Loaded ||
-                              eOutcome == CTailReader::EHistory::FirstLine ||
-                              eOutcome == CTailReader::EHistory::BoundStop))
+    if (m_bHistoryToStart &&
+        (eOutcome == CTailReader::EHistory::Loaded || eOutcome == CTailReader::EHistory::FirstLine ||
+         eOutcome == CTailReader::EHistory::BoundStop))
         m_wndLog.GotoTextStart();
-    TellHistory(eOutcome);
+    if (m_nFoundLineStart >= 0)
+        SelectFoundInFile(eOutcome);
+    else
+        TellHistory(eOutcome);
     if (eOutcome == CTailReader::EHistory::OtherFile && m_bRunning)
         PollNow();
     UpdateFilterNote();
     if (m_fnHistoryDone)
         m_fnHistoryDone(eOutcome);
+}
+
+bool CPelmoraView::FindInFile(const std::string& strText, bool bMatchCase)
+{
+    if (!m_bDisplayCreated || m_bHistoryRunning)
+        return false;
+    // The search is made as a read of the text before the held one would
+    // be: the same file, its encoding, the filter.
+    auto request = std::make_shared<CHistoryRead::SRequest>();
+    if (m_reader.MakeHistoryRequest(false, 1, *request) != CTailReader::EHistory::Started)
+        return false;
+    CFileSearch::SQuery query;
+    query.strText = strText;
+    query.bMatchCase = bMatchCase;
+    // Still undecided, the automatic choice has seen ASCII alone: the text
+    // before is taken as the program's default encoding.
+    query.eEncoding =
+        request->eEncoding == ESourceEncoding::Utf8 ? ESourceEncoding::Utf8 : ESourceEncoding::Cp949;
+    query.bFilter = request->bFilter;
+    query.strFilter = request->filterBytes;
+    query.nContext = request->nContext;
+    // A hit whose line starts further back than the bound's room reaches
+    // is not loaded: its line is counted to say where it is. Code page 949
+    // takes up to half as much again in UTF-8.
+    int64_t nLoadLimit = 0;
+    if (request->nRoom >= 0) {
+        const int64_t nRoomBytes =
+            query.eEncoding == ESourceEncoding::Cp949 ? request->nRoom / 3 * 2 : request->nRoom;
+        nLoadLimit = std::max<int64_t>(request->nEnd - nRoomBytes, 0);
+    }
+    // A new search replaces one under way; what that one finds is dropped.
+    m_bFileFindRunning = true;
+    const uint64_t nSerial = ++m_nFileFindSerial;
+    m_fileSearch.Run(
+        request->strPath, request->file, std::move(query), request->nEnd, nLoadLimit,
+        [this, sinceReport = std::make_shared<QElapsedTimer>()](int64_t nDone, int64_t nTotal) {
+            // A search of more than a moment says how far it got.
+            if (sinceReport->isValid() && sinceReport->elapsed() < 200)
+                return;
+            sinceReport->start();
+            QMetaObject::invokeMethod(
+                this,
+                [this, nDone, nTotal] {
+                    if (m_bFileFindRunning)
+                        m_hostProxy.ShowStatusMessage(
+                            QString::fromStdString(CStringTable::Load(IDS_FIND_FILE_READING))
+                                .arg(nTotal > 0 ? nDone * 100 / nTotal : 0)
+                                .toStdString());
+                },
+                Qt::QueuedConnection);
+        },
+        [this, request, nSerial](const CFileSearch::SOutcome& outcome) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, request, outcome, nSerial] {
+                    if (nSerial == m_nFileFindSerial)
+                        OnFoundInFile(outcome, *request);
+                },
+                Qt::QueuedConnection);
+        });
+    return true;
+}
+
+void CPelmoraView::OnFoundInFile(const CFileSearch::SOutcome& outcome, const CHistoryRead::SRequest& request)
+{
+    if (!m_bFileFindRunning)
+        return; // stopped with Escape meanwhile
+    m_bFileFindRunning = false;
+    // A full load (or text put above) since the search began: what it
+    // found belongs to another text.
+    if (m_reader.GetGeneration() != request.nGeneration || m_reader.GetHistoryStart() != request.nEnd ||
+        m_bHistoryRunning)
+        return;
+    if (outcome.eResult != EScanResult::Done) {
+        m_hostProxy.ShowStatusMessage(CStringTable::Load(IDS_FIND_FILE_FAILED));
+        return;
+    }
+    if (outcome.hit.nOffset < 0) {
+        m_wndLog.TellNotFound();
+        return;
+    }
+    if (outcome.nLine > 0) {
+        m_hostProxy.ShowStatusMessage(QString::fromStdString(CStringTable::Load(IDS_FIND_FILE_BOUND))
+                                          .arg(QLocale(QLocale::Korean).toString(outcome.nLine))
+                                          .arg(m_nTextBoundMb)
+                                          .toStdString());
+        return;
+    }
+    auto load = std::make_shared<CHistoryRead::SRequest>(request);
+    load->nFrom = outcome.hit.nLineStart;
+    m_nFoundLineStart = outcome.hit.nLineStart;
+    m_nLengthBeforeFound = m_wndLog.GetTextLength();
+    RunHistory(std::move(load), false);
+}
+
+void CPelmoraView::SelectFoundInFile(CTailReader::EHistory eOutcome)
+{
+    using EHistory = CTailReader::EHistory;
+    const int64_t nLineStart = m_nFoundLineStart;
+    m_nFoundLineStart = -1;
+    const bool bPut =
+        eOutcome == EHistory::Loaded || eOutcome == EHistory::FirstLine || eOutcome == EHistory::BoundStop;
+    // The text put above ends where the held text began: the hit is the
+    // last match in it.
+    const int64_t nStart = m_reader.GetHistoryStart();
+    if (bPut && nStart >= 0 && nStart <= nLineStart &&
+        m_wndLog.SelectLastMatchBefore(static_cast<long>(m_wndLog.GetTextLength() - m_nLengthBeforeFound)))
+        return;
+    TellHistory(eOutcome);
 }
 
 void CPelmoraView::TellHistory(CTailReader::EHistory eOutcome)

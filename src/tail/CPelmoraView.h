@@ -6,6 +6,7 @@
 #include "framework/IPreTranslateMessage.h"
 #include "tail/CBackgroundLineCount.h"
 #include "tail/CDisplayAppendTap.h"
+#include "tail/CFileSearch.h"
 #include "tail/CFileWatch.h"
 #include "tail/CSaveShownCommand.h"
 #include "tail/CSystemFileAccess.h"
@@ -139,11 +140,22 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     // the file's first line and the caret there. The file is read on a
     // thread of its own; one read at a time.
     void LoadHistory(bool bToStart);
+    // A find that found nothing in the text held goes on into the file
+    // before it: on a thread of its own, from where the held text begins
+    // towards the file's start. A hit loads the text from its line on (as
+    // far as the text bound lets it) and is selected. False when there is
+    // nothing before the held text to search.
+    bool FindInFile(const std::string& strText, bool bMatchCase);
+    // True while such a search is under way.
+    bool IsFindingInFile() const { return m_bFileFindRunning; }
     // True while a read of earlier text is under way.
     bool IsReadingHistory() const { return m_bHistoryRunning; }
     // Told when a read of earlier text has been dealt with (tests wait for
     // it).
-    void SetHistoryListener(std::function<void(CTailReader::EHistory)> fn) { m_fnHistoryDone = std::move(fn); }
+    void SetHistoryListener(std::function<void(CTailReader::EHistory)> fn)
+    {
+        m_fnHistoryDone = std::move(fn);
+    }
 
     // True when this view's window is the main window's active one (or the
     // view has no main window); only its reads reach the size pane.
@@ -217,8 +229,15 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     void SyncLineCounts();
     // A count made on the counting thread, back on this one.
     void OnLineCounted(const CBackgroundLineCount::Count& count, bool bDone, int64_t nLineEnds);
+    // Reads what the request asks on the history thread; the result is put
+    // above the shown text on this thread (OnHistoryRead).
+    void RunHistory(std::shared_ptr<CHistoryRead::SRequest> request, bool bToStart);
     // A read of earlier text came back from its thread.
     void OnHistoryRead(const CHistoryRead::SResult& result);
+    // A find in the file came back from its thread.
+    void OnFoundInFile(const CFileSearch::SOutcome& outcome, const CHistoryRead::SRequest& request);
+    // After the text from a find's hit on was put above: the hit selected.
+    void SelectFoundInFile(CTailReader::EHistory eOutcome);
     // Says an outcome of a read of earlier text where the user looks.
     void TellHistory(CTailReader::EHistory eOutcome);
     // Stops a read of earlier text and waits for its thread.
@@ -280,4 +299,11 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     bool m_bHistoryRunning = false;
     bool m_bHistoryToStart = false;
     std::function<void(CTailReader::EHistory)> m_fnHistoryDone;
+
+    // The find in the file under way, and the hit whose text is being read.
+    CFileSearch m_fileSearch;
+    bool m_bFileFindRunning = false;
+    uint64_t m_nFileFindSerial = 0;
+    int64_t m_nFoundLineStart = -1;
+    long long m_nLengthBeforeFound = 0;
 };

@@ -312,7 +312,8 @@ void CTailReader::LoadFollowed()
     size_t skip = 0;
     if (before > 0 && ChunkStart()[-1] != '\n') {
         // A line feed that ends the file starts no line.
-        const auto* lf = read > 0 ? static_cast<const char*>(std::memchr(ChunkStart(), '\n', read - 1)) : nullptr;
+        const auto* lf =
+            read > 0 ? static_cast<const char*>(std::memchr(ChunkStart(), '\n', read - 1)) : nullptr;
         if (lf != nullptr) {
             skip = static_cast<size_t>(lf + 1 - ChunkStart());
             m_nHistoryStart = start + static_cast<int64_t>(skip);

@@ -574,7 +574,11 @@ TEST_F(CFollowFixture, ScrollingUpAtTheTopAsksForEarlierText)
         {"Up on the first line", [&] { Key(Qt::Key_Up); }, false},
         {"Page Up", [&] { Key(Qt::Key_PageUp); }, false},
         {"the scroll bar's arrow", [&] { Bar(QAbstractSlider::SliderSingleStepSub); }, false},
-        {"the scroll bar dragged to its top", [&] { m_ctrl.verticalScrollBar()->setSliderPosition(0); Settle(); },
+        {"the scroll bar dragged to its top",
+         [&] {
+             m_ctrl.verticalScrollBar()->setSliderPosition(0);
+             Settle();
+         },
          false},
         {"Ctrl+Home", [&] { Key(Qt::Key_Home, Qt::ControlModifier); }, true},
     };

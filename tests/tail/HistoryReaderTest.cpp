@@ -135,8 +135,7 @@ TEST_F(HistoryReaderTest, TheFullLoadBeginsAtTheFirstLineStartOfTheReadLength)
          std::string(50, 'y') + "\nlast\n", 21},
         {"the read length begins at a line start", std::string(9, 'x') + "\n" + std::string(63, 'z') + "\n",
          std::string(63, 'z') + "\n", 10},
-        {"CR LF lines", "aaaaaaaaaaaaaaaaaaaa\r\n" + std::string(60, 'b') + "\r\nc\r\n",
-         "c\r\n", 84},
+        {"CR LF lines", "aaaaaaaaaaaaaaaaaaaa\r\n" + std::string(60, 'b') + "\r\nc\r\n", "c\r\n", 84},
         // No line starts in the last read length: shown from where the read
         // begins, as before, and nothing can be put above it.
         {"one line longer than the read length", "head\n" + std::string(100, 'q'), std::string(64, 'q'), -1},
@@ -181,8 +180,8 @@ TEST_F(HistoryReaderTest, SteppingBackFromAnyTailEndsWithWhatTheWholeFileShows)
         const std::string needle = typed == "ERR" ? typed : std::string(bUtf8 ? kUtf8[0] : kCp949[0]);
         const int context = static_cast<int>(rng() % 4);
         const bool bToStart = rng() % 4 == 0;
-        SCOPED_TRACE(testing::Message() << "round " << round << " length " << nReadLength << " block " << nBlock
-                                        << " filter " << bFilter << " context " << context);
+        SCOPED_TRACE(testing::Message() << "round " << round << " length " << nReadLength << " block "
+                                        << nBlock << " filter " << bFilter << " context " << context);
 
         TempDir::write(m_path, content);
         m_reader.GetEncoding().SetChoice(bUtf8 ? ESourceEncoding::Utf8 : ESourceEncoding::Cp949);
@@ -192,7 +191,8 @@ TEST_F(HistoryReaderTest, SteppingBackFromAnyTailEndsWithWhatTheWholeFileShows)
         m_host.m_strFilter = typed;
         m_host.m_nContext = context;
         auto shownFrom = [&](size_t nFrom) {
-            return Decode(bFilter ? FilterFrom(content, needle, context, nFrom) : content.substr(nFrom), bUtf8);
+            return Decode(bFilter ? FilterFrom(content, needle, context, nFrom) : content.substr(nFrom),
+                          bUtf8);
         };
         m_display.m_prepended.clear();
         m_reader.LoadTail();

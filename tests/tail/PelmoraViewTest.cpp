@@ -822,8 +822,9 @@ TEST_F(HistoryViewFixture, TheTextBoundStopsTheReadAndSaysWhereItIsSet)
     const std::string all = Utf8Lines(0, 40000);
     EXPECT_EQ(all.substr(all.size() - shown.size()), shown);
     ASSERT_FALSE(host.m_messages.empty());
-    EXPECT_EQ(host.m_messages.back(), "표시 한도 1 MB에 닿아 더 앞의 내용은 읽지 않습니다 — 한도는 설정 파일의 "
-                                      "SETUP/TEXTBOUND에서 바꿉니다.");
+    EXPECT_EQ(host.m_messages.back(),
+              "표시 한도 1 MB에 닿아 더 앞의 내용은 읽지 않습니다 — 한도는 설정 파일의 "
+              "SETUP/TEXTBOUND에서 바꿉니다.");
 }
 
 TEST_F(HistoryViewFixture, AFullLoadDropsTheHistoryAndAReadForTheOldTextIsNotShown)
@@ -865,4 +866,106 @@ TEST_F(HistoryViewFixture, EscapeStopsAReadUnderWayAndClearsNothing)
         EXPECT_EQ(outcomes.back(), CTailReader::EHistory::FirstLine);
     }
     EXPECT_FALSE(Shown().empty());
+}
+
+// A find that found nothing in the text held goes on into the file before
+// it: the hit's text is put above and the hit selected, or the program says
+// why not.
+TEST_F(HistoryViewFixture, AFindThatFoundNothingHeldGoesOnIntoTheFile)
+{
+    // "바늘" (needle) in code page 949: B9 D9 B4 C3.
+    const std::string needle = "\xB9\xD9\xB4\xC3";
+    const std::string needleUtf8 = "바늘";
+    struct SCase {
+        const char* name;
+        bool bFilter;
+        int nBoundMb;         // 0: the default bound
+        const char* findText; // UTF-8
+        bool bFound;          // selected in the display
+        const char* message;  // the message pane's last line ("" for none expected)
+    };
+    const SCase cases[] = {
+        {"a hit near the start", false, 0, "바늘", true, ""},
+        {"with the filter: the hit in a line it shows", true, 0, "바늘", true, ""},
+        {"nowhere in the file", false, 0, "없는말", false, "찾을 수 없음: 없는말"},
+        // Without the filter the needle nearest the tail (line 6) is the hit.
+        {"beyond the bound", false, 1, "바늘", false,
+         "찾은 곳은 파일의 6번째 줄입니다 — 표시 한도 1 MB 밖이라 불러오지 않습니다. 한도는 설정 파일의 "
+         "SETUP/TEXTBOUND에서 바꿉니다."},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness.Close();
+        outcomes.clear();
+        host.m_messages.clear();
+        host.m_bFilter = c.bFilter;
+        host.m_strFilter = "ERROR";
+        host.m_nContext = 0;
+        profile->WriteProfileInt("SETUP", "TEXTBOUND", c.nBoundMb > 0 ? c.nBoundMb : 256);
+        // Line 3 holds the needle in a line the filter shows; line 6 holds
+        // it in one the filter hides; the tail (a few MB on) holds none.
+        std::string file = Cp949Lines(1, 2);
+        file += needle + " ERROR first\n";
+        file += Cp949Lines(4, 2);
+        file += needle + " hidden\n";
+        file += Cp949Lines(7, 60000);
+        file += "ERROR in the tail\n";
+        TempDir::write(logPath, file);
+        OpenListening();
+        CLogEditCtrl& ctrl = view->GetLogCtrl();
+        const std::string held = Shown();
+        ASSERT_EQ(held.find(needleUtf8), std::string::npos);
+
+        ctrl.FindNext(c.findText);
+        ASSERT_TRUE(view->IsFindingInFile());
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !view->IsFindingInFile() && !view->IsReadingHistory(); }, 20000));
+        QCoreApplication::processEvents();
+        if (c.bFound) {
+            EXPECT_EQ(ctrl.GetSelectedText(), needleUtf8);
+            // The selection is on the line with "ERROR first": the hidden
+            // line's needle (nearer the tail) is not a hit with the filter
+            // on, and without it the nearer one is.
+            const long nLine =
+                ctrl.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                   ctrl.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
+            const long nFrom = ctrl.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, nLine);
+            const long nTo = ctrl.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, nLine);
+            const std::string shown = Shown();
+            EXPECT_EQ(shown.substr(nFrom, nTo - nFrom),
+                      needleUtf8 + (c.bFilter ? " ERROR first" : " hidden"));
+            // What was held before is still there, at the end.
+            EXPECT_EQ(shown.substr(shown.size() - held.size()), held);
+            for (const std::string& message : host.m_messages)
+                EXPECT_EQ(message.find("찾을 수 없음"), std::string::npos);
+        } else {
+            EXPECT_EQ(Shown(), held);
+            ASSERT_FALSE(host.m_messages.empty());
+            EXPECT_EQ(host.m_messages.back(), c.message);
+        }
+    }
+}
+
+TEST_F(HistoryViewFixture, EscapeStopsAFindInTheFile)
+{
+    TempDir::write(logPath, Utf8Lines(0, 400000));
+    OpenListening();
+    const std::string held = Shown();
+    CPreTranslateFilter filter;
+    qApp->installEventFilter(&filter);
+    QApplication::setActiveWindow(&frame);
+    view->GetLogCtrl().setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetLogCtrl().hasFocus(); }, 2000));
+    view->GetLogCtrl().FindNext("없는말");
+    ASSERT_TRUE(view->IsFindingInFile());
+    QTest::keyClick(&view->GetLogCtrl(), Qt::Key_Escape);
+    qApp->removeEventFilter(&filter);
+    // Stopped at once as far as the user sees: nothing cleared, said so,
+    // and no late answer of the search comes after.
+    EXPECT_FALSE(view->IsFindingInFile());
+    EXPECT_EQ(Shown(), held);
+    ASSERT_FALSE(host.m_messages.empty());
+    EXPECT_EQ(host.m_messages.back(), "파일에서 찾기를 멈췄습니다.");
+    QTest::qWait(300);
+    EXPECT_EQ(host.m_messages.back(), "파일에서 찾기를 멈췄습니다.");
 }

@@ -5,8 +5,8 @@
 // what the display holds with what the reader's rules say it must show.
 
 #include "CScriptedHost.h"
-#include "ShownTail.h"
 #include "CViewHarness.h"
+#include "ShownTail.h"
 #include "TempDir.h"
 
 #include "framework/CDocument.h"
