@@ -244,10 +244,14 @@ void CLogEditCtrl::PrependText(const char* pszText)
     const long visible = SendScintilla(SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(topLine + added));
     SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(visible + subLine));
     m_nPrependedTotal += nLength;
-    // A display no reader numbers counts the lines put above back from its
-    // first one.
-    if (m_bNumbersFollowText)
-        m_numbers.Prepend(added, m_numbers.NumberAt(0).nNumber - added);
+    // A display no reader numbers numbers its lines from its first one, as
+    // the component would: all of them anew.
+    if (m_bNumbersFollowText) {
+        const auto* text = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+        m_numbers.Reset(0, 0);
+        m_numbers.AppendContiguous(static_cast<int64_t>(
+            CLineCounter::CountInBuffer(text, static_cast<size_t>(SendScintilla(SCI_GETLENGTH)))));
+    }
     m_styler.OnTextChanged();
     UpdateLineNumbers();
     // Asked for by the user's scrolling: shown at once.

@@ -94,8 +94,8 @@ void CHistoryRead::Run(IFileAccess& file, const SRequest& request, SResult& resu
     CCp949Decoder cp949 = Cp949Table();
     CUtf8Decoder utf8;
     ISourceDecoder* pDecoder = nullptr;
-    ESourceEncoding eCut = request.eEncoding == ESourceEncoding::Utf8 ? ESourceEncoding::Utf8
-                                                                      : ESourceEncoding::Cp949;
+    ESourceEncoding eCut =
+        request.eEncoding == ESourceEncoding::Utf8 ? ESourceEncoding::Utf8 : ESourceEncoding::Cp949;
     int64_t nStart = request.nEnd;
     std::size_t nText = 0;
     CBackwardReader::SBlock block;
@@ -154,19 +154,31 @@ void CHistoryRead::Run(IFileAccess& file, const SRequest& request, SResult& resu
             if (!request.bFilter &&
                 FitTail(*pDecoder, std::string_view(pBytes, nBytes), nLeft, cut, decoded)) {
                 nText += decoded.size();
-                const auto nLineEnds = static_cast<int64_t>(CLineCounter::CountInBuffer(pBytes + cut, nBytes - cut));
-                pieces.push_back({nPieceStart + static_cast<int64_t>(cut), nStart, decoded.size(), true, decoded,
-                                  nLineEnds, {}});
+                const auto nLineEnds =
+                    static_cast<int64_t>(CLineCounter::CountInBuffer(pBytes + cut, nBytes - cut));
+                pieces.push_back({nPieceStart + static_cast<int64_t>(cut),
+                                  nStart,
+                                  decoded.size(),
+                                  true,
+                                  decoded,
+                                  nLineEnds,
+                                  {}});
                 nStart = nPieceStart + static_cast<int64_t>(cut);
             }
             break;
         }
         nText += decoded.size();
         if (request.bFilter)
-            pieces.push_back({nPieceStart, nStart, decoded.size(), true, decoded, filtered.nLineEnds, filtered.passed});
+            pieces.push_back(
+                {nPieceStart, nStart, decoded.size(), true, decoded, filtered.nLineEnds, filtered.passed});
         else
-            pieces.push_back({nPieceStart, nStart, decoded.size(), false, {},
-                              static_cast<int64_t>(CLineCounter::CountInBuffer(pBytes, nBytes)), {}});
+            pieces.push_back({nPieceStart,
+                              nStart,
+                              decoded.size(),
+                              false,
+                              {},
+                              static_cast<int64_t>(CLineCounter::CountInBuffer(pBytes, nBytes)),
+                              {}});
         nStart = nPieceStart;
         control.Report(request.nEnd - nStart, request.nEnd);
     }
@@ -184,8 +196,8 @@ void CHistoryRead::Run(IFileAccess& file, const SRequest& request, SResult& resu
         result.cuts.push_back({it->nStart, result.text.size(), nLine});
         if (request.bFilter) {
             for (const CLineFilter::SPassed& passed : it->passed)
-                result.lines.push_back(
-                    {nLine + static_cast<int64_t>(passed.nFirstLine), static_cast<int64_t>(passed.nLineEnds)});
+                result.lines.push_back({nLine + static_cast<int64_t>(passed.nFirstLine),
+                                        static_cast<int64_t>(passed.nLineEnds)});
         } else if (it->nLineEnds > 0) {
             result.lines.push_back({nLine, it->nLineEnds});
         }

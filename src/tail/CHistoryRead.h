@@ -99,7 +99,7 @@ class CHistoryRead {
   private:
     // The last whole lines of bytes whose UTF-8 form fits nRoom: where they
     // begin in bytes, and their UTF-8. False when not even one line fits.
-    static bool FitTail(ISourceDecoder& decoder, std::string_view bytes, std::size_t nRoom,
-                        std::size_t& cut, std::string& decoded);
+    static bool FitTail(ISourceDecoder& decoder, std::string_view bytes, std::size_t nRoom, std::size_t& cut,
+                        std::string& decoded);
     static bool IsSameFile(IFileAccess& file, const SRequest& request);
 };

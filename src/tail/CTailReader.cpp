@@ -1,8 +1,8 @@
 #include "tail/CTailReader.h"
 
 #include "tail/ByteSearch.h"
-#include "tail/CLineCounter.h"
 #include "tail/CBackwardFilter.h"
+#include "tail/CLineCounter.h"
 #include "tail/CLineFilter.h"
 #include "tail/ILogDisplay.h"
 #include "tail/ITailHost.h"

@@ -2,9 +2,9 @@
 
 #include "tail/CFileEncoding.h"
 #include "tail/CFileFamily.h"
+#include "tail/CHistoryRead.h"
 #include "tail/CLineFilter.h"
 #include "tail/CShownLineNumbers.h"
-#include "tail/CHistoryRead.h"
 #include "tail/IFileAccess.h"
 
 #include <algorithm>

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <random>
@@ -82,6 +83,34 @@ std::string NumberedLines(const char* pszPrefix, int nCount)
     for (int i = 0; i < nCount; ++i)
         s += pszPrefix + std::to_string(i) + "\n";
     return s;
+}
+
+// The file's line numbers (1 = its first line) of the lines filtering the
+// whole file shows, or of every line without the filter, from the line
+// starting at nFrom on.
+std::vector<int64_t> NumbersFrom(const std::string& whole, bool bFilter, const std::string& text, int context,
+                                 size_t nFrom)
+{
+    std::vector<int64_t> numbers;
+    int left = 0;
+    int64_t number = 1;
+    for (size_t pos = 0; pos < whole.size(); ++number) {
+        const size_t lf = whole.find('\n', pos);
+        const size_t end = lf == std::string::npos ? whole.size() : lf + 1;
+        bool pass = !bFilter;
+        if (bFilter && left > 0) {
+            pass = true;
+            --left;
+        } else if (bFilter && !text.empty() &&
+                   std::string_view(whole.data() + pos, end - pos).find(text) != std::string_view::npos) {
+            pass = true;
+            left = context;
+        }
+        if (pass && pos >= nFrom)
+            numbers.push_back(number);
+        pos = end;
+    }
+    return numbers;
 }
 
 std::string Decode(const std::string& bytes, bool bUtf8)
@@ -196,6 +225,27 @@ TEST_F(HistoryReaderTest, SteppingBackFromAnyTailEndsWithWhatTheWholeFileShows)
         };
         m_display.m_prepended.clear();
         m_reader.LoadTail();
+        // The count of the lines before the tail comes at once, or only
+        // after the steps back: the numbers come out the same.
+        const bool bCountFirst = rng() % 2 == 0;
+        const auto applyCounts = [&] {
+            for (const CShownLineNumbers::SPendingCount& count : m_reader.PendingLineCounts())
+                m_reader.ApplyLineCount(
+                    count, std::count(content.begin(),
+                                      content.begin() + static_cast<ptrdiff_t>(count.nOffset), '\n'));
+        };
+        if (bCountFirst)
+            applyCounts();
+        // Each shown line carries its number in the file.
+        const auto expectNumbers = [&](size_t nFrom) {
+            const std::vector<int64_t> expected = NumbersFrom(content, bFilter, needle, context, nFrom);
+            for (size_t i = 0; i < expected.size(); ++i) {
+                const CShownLineNumbers::SNumber number =
+                    m_display.m_numbers.NumberAt(static_cast<int64_t>(i));
+                ASSERT_EQ(number.eState, CShownLineNumbers::SNumber::EState::Known) << "display line " << i;
+                ASSERT_EQ(number.nNumber, expected[i]) << "display line " << i;
+            }
+        };
         const int64_t nStart = m_reader.GetHistoryStart();
         if (nStart < 0) {
             // A line longer than the read length at the end.
@@ -219,6 +269,8 @@ TEST_F(HistoryReaderTest, SteppingBackFromAnyTailEndsWithWhatTheWholeFileShows)
                 ASSERT_LT(nNow, nLast);
                 ASSERT_TRUE(nNow == 0 || content[static_cast<size_t>(nNow) - 1] == '\n');
                 ASSERT_EQ(m_display.m_text, shownFrom(static_cast<size_t>(nNow)));
+                if (bCountFirst)
+                    expectNumbers(static_cast<size_t>(nNow));
                 nLast = nNow;
                 if (e == EHistory::FirstLine)
                     break;
@@ -226,6 +278,8 @@ TEST_F(HistoryReaderTest, SteppingBackFromAnyTailEndsWithWhatTheWholeFileShows)
         }
         EXPECT_EQ(m_reader.GetHistoryStart(), 0);
         EXPECT_EQ(m_display.m_text, shownFrom(0));
+        applyCounts();
+        expectNumbers(0);
         EXPECT_EQ(m_reader.LoadHistory(false), EHistory::FirstLine);
     }
 }
