@@ -56,7 +56,8 @@ struct SView {
         host.m_bFilter = bFilter;
         ctrl.SetTextBound(static_cast<std::size_t>(nBoundMb) << 20);
         reader.SetTextBound(static_cast<int64_t>(nBoundMb) << 20);
-        QObject::connect(&ctrl, &CLogEditCtrl::textStartDropped, [this](long long) { reader.OnDisplayStartDropped(); });
+        QObject::connect(&ctrl, &CLogEditCtrl::textStartDropped,
+                         [this](long long) { reader.OnDisplayStartDropped(); });
         reader.SetPath(path);
         reader.AllocateBuffers(50000);
         reader.LoadTail();
@@ -130,8 +131,8 @@ bool MakeLog(char* path, std::size_t nMiB, int64_t& nSize)
 
 void Row(const char* what, double ours, double baseline, const char* baselineName, const char* goal)
 {
-    std::printf("%-48s %9.3f s %9.3f s %-20s %6.2f  %s\n", what, ours, baseline, baselineName, ours / baseline,
-                goal);
+    std::printf("%-48s %9.3f s %9.3f s %-20s %6.2f  %s\n", what, ours, baseline, baselineName,
+                ours / baseline, goal);
 }
 
 } // namespace
@@ -169,8 +170,8 @@ int main(int argc, char** argv)
         }
         std::printf("%-48s %9.1f ms %34s  <= 50 ms\n", "one earlier block above the screen (slowest of 8)",
                     worst * 1e3, "");
-        std::printf("%-48s %9.1f ms read, %.1f ms put above, %.1f ms paint\n", "  on average", view.dReadSec * 125,
-                    view.dApplySec * 125, view.dPaintSec * 125);
+        std::printf("%-48s %9.1f ms read, %.1f ms put above, %.1f ms paint\n", "  on average",
+                    view.dReadSec * 125, view.dApplySec * 125, view.dPaintSec * 125);
     }
 
     {
@@ -190,8 +191,8 @@ int main(int argc, char** argv)
         view.ctrl.GotoTextStart();
         view.Paint();
         const double homeSec = sw.Seconds();
-        std::printf("%-48s %9.3f s read, %.3f s put above, %.3f s to line 1 and paint\n", "Ctrl+Home: of which",
-                    readSec, applySec, homeSec - readSec - applySec);
+        std::printf("%-48s %9.3f s read, %.3f s put above, %.3f s to line 1 and paint\n",
+                    "Ctrl+Home: of which", readSec, applySec, homeSec - readSec - applySec);
         bRight = e == CTailReader::EHistory::FirstLine && bRight;
         Row("Ctrl+Home through 200 MB", homeSec, catSec, "cat > /dev/null", "<= 2 s");
         std::printf("%-48s %9.1f MB held, resident +%.0f MB\n", "  after it", view.ctrl.GetTextLength() / 1e6,
@@ -211,7 +212,8 @@ int main(int argc, char** argv)
         const double filterSec = sw.Seconds();
         std::printf("%-48s %9.3f s read, %.3f s put above, %.3f s paint\n", "  of which", view.dReadSec,
                     view.dApplySec, view.dPaintSec);
-        bRight = e == CTailReader::EHistory::FirstLine && view.Text() == CCp949Decoder().DecodeAll(out) && bRight;
+        bRight =
+            e == CTailReader::EHistory::FirstLine && view.Text() == CCp949Decoder().DecodeAll(out) && bRight;
         Row("filtered scroll-back to the start (0.01 %)", filterSec, grepSec, "grep -F", "<= 1.5");
         std::printf("%-48s %9d steps\n", "  as the user scrolls", nSteps);
     }
@@ -229,7 +231,8 @@ int main(int argc, char** argv)
         const long long held = view.ctrl.GetTextLength();
         bRight = e == CTailReader::EHistory::BoundStop && held <= (128ll << 20) && bRight;
         std::printf("%-48s %9.1f MB held of %d MB, resident +%.0f MB, %d steps\n",
-                    "scrolled back 200 MB under a bound of 128 MB", static_cast<double>(held) / 1e6, 128 * 1048576 / 1000000,
+                    "scrolled back 200 MB under a bound of 128 MB", static_cast<double>(held) / 1e6,
+                    128 * 1048576 / 1000000,
                     static_cast<double>(CProcessStats::ResidentBytes() - residentBefore) / 1e6, nSteps);
     }
 

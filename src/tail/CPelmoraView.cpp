@@ -797,6 +797,7 @@ void CPelmoraView::RunHistory(std::shared_ptr<CHistoryRead::SRequest> request, b
                     const auto mb = [](int64_t n) {
                         return QString::number(static_cast<double>(n) / (1 << 20), 'f', 0);
                     };
+                    m_bProgressShown = true;
                     m_hostProxy.ShowStatusMessage(
                         QString::fromStdString(CStringTable::Load(IDS_HISTORY_READING))
                             .arg(nTotal > 0 ? nDone * 100 / nTotal : 0)
@@ -823,6 +824,7 @@ void CPelmoraView::OnHistoryRead(const CHistoryRead::SResult& result)
         (eOutcome == CTailReader::EHistory::Loaded || eOutcome == CTailReader::EHistory::FirstLine ||
          eOutcome == CTailReader::EHistory::BoundStop))
         m_wndLog.GotoTextStart();
+    ClearProgress();
     if (m_nFoundLineStart >= 0)
         SelectFoundInFile(eOutcome);
     else
@@ -875,11 +877,13 @@ bool CPelmoraView::FindInFile(const std::string& strText, bool bMatchCase)
             QMetaObject::invokeMethod(
                 this,
                 [this, nDone, nTotal] {
-                    if (m_bFileFindRunning)
-                        m_hostProxy.ShowStatusMessage(
-                            QString::fromStdString(CStringTable::Load(IDS_FIND_FILE_READING))
-                                .arg(nTotal > 0 ? nDone * 100 / nTotal : 0)
-                                .toStdString());
+                    if (!m_bFileFindRunning)
+                        return;
+                    m_bProgressShown = true;
+                    m_hostProxy.ShowStatusMessage(
+                        QString::fromStdString(CStringTable::Load(IDS_FIND_FILE_READING))
+                            .arg(nTotal > 0 ? nDone * 100 / nTotal : 0)
+                            .toStdString());
                 },
                 Qt::QueuedConnection);
         },
@@ -900,6 +904,7 @@ void CPelmoraView::OnFoundInFile(const CFileSearch::SOutcome& outcome, const CHi
     if (!m_bFileFindRunning)
         return; // stopped with Escape meanwhile
     m_bFileFindRunning = false;
+    ClearProgress();
     // A full load (or text put above) since the search began: what it
     // found belongs to another text.
     if (m_reader.GetGeneration() != request.nGeneration || m_reader.GetHistoryStart() != request.nEnd ||
@@ -925,6 +930,14 @@ void CPelmoraView::OnFoundInFile(const CFileSearch::SOutcome& outcome, const CHi
     m_nFoundLineStart = outcome.hit.nLineStart;
     m_nLengthBeforeFound = m_wndLog.GetTextLength();
     RunHistory(std::move(load), false);
+}
+
+void CPelmoraView::ClearProgress()
+{
+    // What a long read said of how far it got is over once it is done.
+    if (m_bProgressShown)
+        m_hostProxy.ShowStatusMessage(std::string());
+    m_bProgressShown = false;
 }
 
 void CPelmoraView::SelectFoundInFile(CTailReader::EHistory eOutcome)

@@ -236,6 +236,8 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     void OnHistoryRead(const CHistoryRead::SResult& result);
     // A find in the file came back from its thread.
     void OnFoundInFile(const CFileSearch::SOutcome& outcome, const CHistoryRead::SRequest& request);
+    // Takes back the progress of a read or a search once it is over.
+    void ClearProgress();
     // After the text from a find's hit on was put above: the hit selected.
     void SelectFoundInFile(CTailReader::EHistory eOutcome);
     // Says an outcome of a read of earlier text where the user looks.
@@ -303,6 +305,8 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     // The find in the file under way, and the hit whose text is being read.
     CFileSearch m_fileSearch;
     bool m_bFileFindRunning = false;
+    // A read or a search said how far it got in the message pane.
+    bool m_bProgressShown = false;
     uint64_t m_nFileFindSerial = 0;
     int64_t m_nFoundLineStart = -1;
     long long m_nLengthBeforeFound = 0;

@@ -10,7 +10,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from skarvo_driver import Skarvo, cp949, new_workdir, remove_workdir, wait_for, run_module  # noqa: E402
+from skarvo_driver import Skarvo, Timeout, cp949, new_workdir, remove_workdir, wait_for, run_module  # noqa: E402
 
 BINARY = None
 XSERVER = None
@@ -116,6 +116,60 @@ class FindE2E(unittest.TestCase):
         self.app.key("F3")
         self.app.key("shift+End")
         wait_for(lambda: self.selection() == "정보 more", "the second 정보 line")
+
+
+class FindInFileE2E(unittest.TestCase):
+    """A search that finds nothing in the text a window holds goes on into
+    the file before it: in a 20 MB code page 949 log, the only match is on
+    the file's third line."""
+
+    def setUp(self):
+        self.work = new_workdir()
+        self.app = Skarvo(BINARY, XSERVER, self.work)
+        self.app.write_profile({"SETUP": {"INTERVAL": 300}})
+        self.log = os.path.join(self.work, "big.log")
+        filler = "".join(f"{i:08d} 정보 작업 처리 완료 상태 정상 id={i * 7}\n" for i in range(1000))
+        with open(self.log, "wb") as f:
+            f.write(cp949("첫 줄\n둘째 줄\n바늘 셋째 줄에만 있음\n"))
+            data = cp949(filler)
+            while f.tell() < 20 << 20:
+                f.write(data)
+            f.write(cp949("마지막 줄\n"))
+        self.app.start(self.log)
+        self.app.wait_display(lambda t: t.endswith("마지막 줄\n"), "the tail")
+
+    def tearDown(self):
+        self.app.kill()
+        remove_workdir(self.work)
+
+    def selection(self):
+        """The selection by Ctrl+C; empty while nothing is selected (the
+        search under way dropped the old selection)."""
+        self.app.clear_clipboard()
+        self.app.key("ctrl+c")
+        try:
+            return wait_for(self.app.clipboard, "the copied selection", timeout=1)
+        except Timeout:
+            return ""
+
+    def test_the_only_match_near_the_files_start_is_found_and_loaded(self):
+        self.app.click(400, 300)
+        self.app.key("ctrl+f")
+        self.app.wait_dialog(FIND_TITLE)
+        self.app.type("바늘")
+        self.app.key("Return")
+        self.app.wait_dialog_closed(FIND_TITLE)
+        wait_for(lambda: self.app.focused_window() == self.app.main_window(), "the focus back in the main window")
+        # The hit is selected once the text from its line on is put above.
+        wait_for(lambda: self.selection() == "바늘", "the match near the file's start", timeout=60)
+        self.app.key("shift+End")
+        wait_for(lambda: self.selection() == "바늘 셋째 줄에만 있음", "the rest of its line")
+        self.app.shot("find-in-file.png")
+        # Looking up from it: the two lines before it are there too.
+        self.app.key("Home")
+        self.app.key("Up")
+        self.app.key("shift+End")
+        wait_for(lambda: self.selection() == "둘째 줄", "the line before the match")
 
 
 if __name__ == "__main__":
