@@ -780,32 +780,14 @@ void CPelmoraView::RunHistory(std::shared_ptr<CHistoryRead::SRequest> request, b
     m_bHistoryStop = false;
     m_bHistoryRunning = true;
     m_bHistoryToStart = bToStart;
-    m_historyThread = std::thread([this, request] {
-        // A read of more than a moment says how far it got, a few times a
-        // second, on the interface thread.
-        QElapsedTimer sinceReport;
-        sinceReport.start();
-        const CScanControl control(&m_bHistoryStop, [this, &sinceReport](int64_t nDone, int64_t nTotal) {
-            if (sinceReport.elapsed() < 200)
-                return;
-            sinceReport.start();
-            QMetaObject::invokeMethod(
-                this,
-                [this, nDone, nTotal] {
-                    if (!m_bHistoryRunning)
-                        return;
-                    const auto mb = [](int64_t n) {
-                        return QString::number(static_cast<double>(n) / (1 << 20), 'f', 0);
-                    };
-                    m_bProgressShown = true;
-                    m_hostProxy.ShowStatusMessage(
-                        QString::fromStdString(CStringTable::Load(IDS_HISTORY_READING))
-                            .arg(nTotal > 0 ? nDone * 100 / nTotal : 0)
-                            .arg(mb(nDone), mb(nTotal))
-                            .toStdString());
-                },
-                Qt::QueuedConnection);
-        });
+    const auto mb = [](int64_t n) { return QString::number(static_cast<double>(n) / (1 << 20), 'f', 0); };
+    auto progress = ProgressReporter(m_bHistoryRunning, [mb](int64_t nDone, int64_t nTotal) {
+        return QString::fromStdString(CStringTable::Load(IDS_HISTORY_READING))
+            .arg(nTotal > 0 ? nDone * 100 / nTotal : 0)
+            .arg(mb(nDone), mb(nTotal));
+    });
+    m_historyThread = std::thread([this, request, progress = std::move(progress)] {
+        const CScanControl control(&m_bHistoryStop, progress);
         CSystemFileAccess file;
         auto result = std::make_shared<CHistoryRead::SResult>();
         CHistoryRead::Run(file, *request, *result, control);
@@ -867,35 +849,22 @@ bool CPelmoraView::FindInFile(const std::string& strText, bool bMatchCase)
     // A new search replaces one under way; what that one finds is dropped.
     m_bFileFindRunning = true;
     const uint64_t nSerial = ++m_nFileFindSerial;
-    m_fileSearch.Run(
-        request->strPath, request->file, std::move(query), request->nEnd, nLoadLimit,
-        [this, sinceReport = std::make_shared<QElapsedTimer>()](int64_t nDone, int64_t nTotal) {
-            // A search of more than a moment says how far it got.
-            if (sinceReport->isValid() && sinceReport->elapsed() < 200)
-                return;
-            sinceReport->start();
-            QMetaObject::invokeMethod(
-                this,
-                [this, nDone, nTotal] {
-                    if (!m_bFileFindRunning)
-                        return;
-                    m_bProgressShown = true;
-                    m_hostProxy.ShowStatusMessage(
-                        QString::fromStdString(CStringTable::Load(IDS_FIND_FILE_READING))
-                            .arg(nTotal > 0 ? nDone * 100 / nTotal : 0)
-                            .toStdString());
-                },
-                Qt::QueuedConnection);
-        },
-        [this, request, nSerial](const CFileSearch::SOutcome& outcome) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, request, outcome, nSerial] {
-                    if (nSerial == m_nFileFindSerial)
-                        OnFoundInFile(outcome, *request);
-                },
-                Qt::QueuedConnection);
-        });
+    m_fileSearch.Run(request->strPath, request->file, std::move(query), request->nEnd, nLoadLimit,
+                     ProgressReporter(m_bFileFindRunning,
+                                      [](int64_t nDone, int64_t nTotal) {
+                                          return QString::fromStdString(
+                                                     CStringTable::Load(IDS_FIND_FILE_READING))
+                                              .arg(nTotal > 0 ? nDone * 100 / nTotal : 0);
+                                      }),
+                     [this, request, nSerial](const CFileSearch::SOutcome& outcome) {
+                         QMetaObject::invokeMethod(
+                             this,
+                             [this, request, outcome, nSerial] {
+                                 if (nSerial == m_nFileFindSerial)
+                                     OnFoundInFile(outcome, *request);
+                             },
+                             Qt::QueuedConnection);
+                     });
     return true;
 }
 
@@ -930,6 +899,30 @@ void CPelmoraView::OnFoundInFile(const CFileSearch::SOutcome& outcome, const CHi
     m_nFoundLineStart = outcome.hit.nLineStart;
     m_nLengthBeforeFound = m_wndLog.GetTextLength();
     RunHistory(std::move(load), false);
+}
+
+std::function<void(int64_t, int64_t)>
+CPelmoraView::ProgressReporter(const bool& bRunning,
+                               std::function<QString(int64_t nDone, int64_t nTotal)> fnText)
+{
+    // A read of more than a moment says how far it got, a few times a
+    // second, on the interface thread, while it is still under way there.
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    return [this, since, pRunning = &bRunning, fnText = std::move(fnText)](int64_t nDone, int64_t nTotal) {
+        if (since->elapsed() < kProgressMs)
+            return;
+        since->start();
+        QMetaObject::invokeMethod(
+            this,
+            [this, pRunning, fnText, nDone, nTotal] {
+                if (!*pRunning)
+                    return;
+                m_bProgressShown = true;
+                m_hostProxy.ShowStatusMessage(fnText(nDone, nTotal).toStdString());
+            },
+            Qt::QueuedConnection);
+    };
 }
 
 void CPelmoraView::ClearProgress()

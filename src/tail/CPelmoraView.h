@@ -236,6 +236,13 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     void OnHistoryRead(const CHistoryRead::SResult& result);
     // A find in the file came back from its thread.
     void OnFoundInFile(const CFileSearch::SOutcome& outcome, const CHistoryRead::SRequest& request);
+    // The progress function of a scan on another thread (called there):
+    // every kProgressMs it shows fnText's words for how far the scan got in
+    // the message pane, as long as bRunning (this view's flag for the scan)
+    // says it is under way when they get here.
+    std::function<void(int64_t, int64_t)>
+    ProgressReporter(const bool& bRunning, std::function<QString(int64_t nDone, int64_t nTotal)> fnText);
+    static constexpr int kProgressMs = 200;
     // Takes back the progress of a read or a search once it is over.
     void ClearProgress();
     // After the text from a find's hit on was put above: the hit selected.
