@@ -10,7 +10,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from skarvo_driver import Skarvo, Timeout, cp949, new_workdir, remove_workdir, wait_for, run_module  # noqa: E402
+from skarvo_driver import Skarvo, cp949, new_workdir, remove_workdir, wait_for, run_module  # noqa: E402
 
 BINARY = None
 XSERVER = None
@@ -145,12 +145,7 @@ class FindInFileE2E(unittest.TestCase):
     def selection(self):
         """The selection by Ctrl+C; empty while nothing is selected (the
         search under way dropped the old selection)."""
-        self.app.clear_clipboard()
-        self.app.key("ctrl+c")
-        try:
-            return wait_for(self.app.clipboard, "the copied selection", timeout=1)
-        except Timeout:
-            return ""
+        return self.app.copy_or_empty(timeout=1)
 
     def test_the_only_match_near_the_files_start_is_found_and_loaded(self):
         self.app.click(400, 300)

@@ -15,7 +15,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from skarvo_driver import (Skarvo, TAB_BAND_BOTTOM, new_workdir, remove_workdir,  # noqa: E402
-                           Timeout, filtered, run_module, wait_for)
+                           filtered, run_module, wait_for)
 
 BINARY = None
 XSERVER = None
@@ -75,12 +75,7 @@ class ScrollBackE2E(unittest.TestCase):
     def caret_line(self):
         """The caret's line, selected from its start to its end and copied."""
         self.app.key("Home", "shift+End")
-        self.app.clear_clipboard()
-        self.app.key("ctrl+c")
-        try:
-            return wait_for(self.app.clipboard, "the caret's line", timeout=5)
-        except Timeout:
-            return ""
+        return self.app.copy_or_empty()
 
     def test_the_scroll_bar_at_its_top_brings_every_earlier_line(self):
         self.start({})

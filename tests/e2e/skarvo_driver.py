@@ -332,6 +332,16 @@ class Skarvo:
                            timeout=10)
         return r.stdout.decode("utf-8", "replace") if r.returncode == 0 else None
 
+    def copy_or_empty(self, timeout=5):
+        """Ctrl+C into an emptied clipboard: what the display has selected,
+        or "" when nothing is (Ctrl+C then copies nothing)."""
+        self.clear_clipboard()
+        self.key("ctrl+c")
+        try:
+            return wait_for(self.clipboard, "the copied selection", timeout=timeout)
+        except Timeout:
+            return ""
+
     def clear_clipboard(self):
         subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], env=self.env(), timeout=10)
 
