@@ -452,7 +452,10 @@ void CLogEditCtrl::keyPressEvent(QKeyEvent* pEvent)
         return;
     }
     const CDisplayFollow::SMark before = m_follow.Mark();
-    QsciScintillaBase::keyPressEvent(pEvent);
+    if (m_caretKeys.Handle(pEvent))
+        pEvent->accept();
+    else
+        QsciScintillaBase::keyPressEvent(pEvent);
     m_follow.AfterUserMove(before);
     // Up or Page Up that moved nothing at the top of the text, and Ctrl+Home:
     // the text before the first line held is wanted.

@@ -2,6 +2,7 @@
 
 #include "display/CAccessibilityThrottle.h"
 #include "display/CCaretBlinkRest.h"
+#include "display/CCaretKeys.h"
 #include "display/CDisplayBookmarks.h"
 #include "display/CDisplayFinder.h"
 #include "display/CDisplayFollow.h"
@@ -199,6 +200,7 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
     CLineNumberMargin m_margin{*this, m_numbers};
 
     CDisplayBookmarks m_bookmarks{*this};
+    CCaretKeys m_caretKeys{*this};
     CDisplayFinder m_finder{*this};
     CLogStyler m_styler{*this};
     CAccessibilityThrottle m_accessibility{*this};

@@ -100,6 +100,42 @@ TEST_F(CUnseenFixture, SeenDisplayLaysOutOnlyTheLinesOnScreen)
     EXPECT_TRUE(Screen() == reference.Screen());
 }
 
+TEST_F(CUnseenFixture, CaretKeysLayOutNoLineTheyDoNotReach)
+{
+    // The component's own caret keys would first lay out every line it
+    // still owes, to the end: on a followed display that is nearly all that
+    // was appended, seconds for a few hundred thousand lines.
+    Show();
+    m_ctrl.AppendText(LongLines(0, 300).c_str());
+    Settle();
+    ASSERT_GT(Send(Sci::SCI_WRAPCOUNT, 10), 1);
+    ASSERT_EQ(HeightNow(10), 1);
+    const long lastLine = Send(Sci::SCI_GETLINECOUNT) - 1;
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        long nCaretLine; // where the caret is after it, -1: anywhere on screen
+    } keys[] = {
+        {Qt::Key_Up, Qt::NoModifier, lastLine - 1},     {Qt::Key_Home, Qt::NoModifier, lastLine - 1},
+        {Qt::Key_End, Qt::ShiftModifier, lastLine - 1}, {Qt::Key_Left, Qt::NoModifier, lastLine - 1},
+        {Qt::Key_Right, Qt::NoModifier, lastLine - 1},  {Qt::Key_PageUp, Qt::NoModifier, -1},
+        {Qt::Key_Left, Qt::ControlModifier, -1},        {Qt::Key_Right, Qt::ControlModifier, -1},
+        {Qt::Key_PageDown, Qt::ShiftModifier, -1},      {Qt::Key_Down, Qt::NoModifier, -1},
+        {Qt::Key_End, Qt::ControlModifier, lastLine},
+    };
+    for (const auto& key : keys) {
+        QTest::keyClick(&m_ctrl, key.key, key.mods);
+        Settle();
+        const long caretLine = m_ctrl.GetCaretLine() - 1;
+        if (key.nCaretLine >= 0) {
+            EXPECT_EQ(caretLine, key.nCaretLine) << "key " << key.key;
+        }
+        EXPECT_GT(caretLine, 250) << "key " << key.key;
+        EXPECT_TRUE(CaretInView()) << "key " << key.key;
+        EXPECT_EQ(HeightNow(10), 1) << "key " << key.key;
+    }
+}
+
 TEST_F(CUnseenFixture, AJumpBelowTheScreenEndsWithTheCaretInViewAfterTheLinesAreWrapped)
 {
     // From the top of a followed display, to a line further down than the
