@@ -162,9 +162,11 @@ long CCaretKeys::ScrollUpBy(long nRows)
         const long rows = RowsOf(line);
         const long first = Send(Sci::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(line));
         if (scrolled + rows >= nRows) {
-            const long known = Send(Sci::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(line + 1)) - first;
+            const long known =
+                Send(Sci::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(line + 1)) - first;
             if (known == rows || scrolled + rows == nRows) {
-                Send(Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(first + scrolled + rows - nRows));
+                Send(Sci::SCI_SETFIRSTVISIBLELINE,
+                     static_cast<unsigned long>(first + scrolled + rows - nRows));
                 return nRows;
             }
             Send(Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(first + known));
@@ -265,8 +267,9 @@ bool CCaretKeys::Handle(const QKeyEvent* pEvent)
         break;
     }
     case EMove::End:
-        pos = Send(Sci::SCI_GETLINEENDPOSITION,
-                   static_cast<unsigned long>(Send(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret))));
+        pos = Send(
+            Sci::SCI_GETLINEENDPOSITION,
+            static_cast<unsigned long>(Send(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret))));
         break;
     case EMove::TextStart:
         pos = 0;

@@ -22,7 +22,21 @@ class CCaretKeys {
     bool Handle(const QKeyEvent* pEvent);
 
   private:
-    enum class EMove { None, Left, Right, WordLeft, WordRight, Up, Down, PageUp, PageDown, Home, End, TextStart, TextEnd };
+    enum class EMove {
+        None,
+        Left,
+        Right,
+        WordLeft,
+        WordRight,
+        Up,
+        Down,
+        PageUp,
+        PageDown,
+        Home,
+        End,
+        TextStart,
+        TextEnd
+    };
     static EMove Classify(const QKeyEvent* pEvent, bool& bExtend);
 
     long Send(unsigned int nMsg, unsigned long wParam = 0, long lParam = 0) const;

@@ -81,8 +81,9 @@ const SKey kKeys[] = {
 // that wrap two to five times.
 std::string RandomText(std::mt19937& rng)
 {
-    static const char* const words[] = {"INFO", "오류", "값=123", "처리", "a", "bb", "--", "_x", "(", ")", ".",
-                                        "완료됨", "0x1F", "ERR", "경로/파일.log"};
+    static const char* const words[] = {"INFO", "오류",   "값=123", "처리", "a",
+                                        "bb",   "--",     "_x",     "(",    ")",
+                                        ".",    "완료됨", "0x1F",   "ERR",  "경로/파일.log"};
     static const char* const blanks[] = {" ", "  ", "\t", " \t "};
     std::uniform_int_distribution<int> word(0, std::size(words) - 1);
     std::uniform_int_distribution<int> blank(0, std::size(blanks) - 1);
@@ -138,7 +139,8 @@ TEST(CCaretKeysTest, KeysGoWhereTheComponentsOwnKeysGo)
         std::string trail;
         for (int step = 0; step < 80; ++step) {
             const SKey& key = kKeys[pick(rng)];
-            const Qt::KeyboardModifiers mods = key.mods | (percent(rng) < 30 ? Qt::ShiftModifier : Qt::NoModifier);
+            const Qt::KeyboardModifiers mods =
+                key.mods | (percent(rng) < 30 ? Qt::ShiftModifier : Qt::NoModifier);
             trail += std::string(" ") + ((mods & Qt::ShiftModifier) != 0 ? "Shift+" : "") + key.pszName;
             QKeyEvent event(QEvent::KeyPress, key.key, mods);
             QApplication::sendEvent(&native.sci, &event);
@@ -162,9 +164,13 @@ TEST(CCaretKeysTest, OtherKeysAreLeftToTheComponent)
         Qt::Key key;
         Qt::KeyboardModifiers mods;
     } others[] = {
-        {Qt::Key_A, Qt::NoModifier},       {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_Up, Qt::ControlModifier},
-        {Qt::Key_Home, Qt::AltModifier},   {Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier},
-        {Qt::Key_Escape, Qt::NoModifier},  {Qt::Key_F3, Qt::NoModifier},
+        {Qt::Key_A, Qt::NoModifier},
+        {Qt::Key_A, Qt::ControlModifier},
+        {Qt::Key_Up, Qt::ControlModifier},
+        {Qt::Key_Home, Qt::AltModifier},
+        {Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier},
+        {Qt::Key_Escape, Qt::NoModifier},
+        {Qt::Key_F3, Qt::NoModifier},
     };
     for (const auto& other : others) {
         QKeyEvent event(QEvent::KeyPress, other.key, other.mods);
