@@ -160,8 +160,8 @@ long CCaretKeys::ScrollUpBy(long nRows)
     long scrolled = subRow;
     for (long line = topLine - 1; line >= 0; --line) {
         const long rows = RowsOf(line);
-        const long first = Send(Sci::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(line));
         if (scrolled + rows >= nRows) {
+            const long first = Send(Sci::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(line));
             const long known =
                 Send(Sci::SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(line + 1)) - first;
             if (known == rows || scrolled + rows == nRows) {
@@ -186,7 +186,7 @@ long CCaretKeys::ScrollDownBy(long nRows)
     return Send(Sci::SCI_GETFIRSTVISIBLELINE) - top;
 }
 
-void CCaretKeys::PageUpOrDown(int nDirection, bool bExtend)
+long CCaretKeys::PageUpOrDown(int nDirection)
 {
     const long caret = Caret();
     const long x = ChosenX(caret);
@@ -201,7 +201,7 @@ void CCaretKeys::PageUpOrDown(int nDirection, bool bExtend)
     if (pView->isVisible())
         pView->repaint();
     const long newY = y + nDirection * (rows - scrolled) * height;
-    MoveTo(Send(Sci::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(x), newY), bExtend);
+    return Send(Sci::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(x), newY);
 }
 
 void CCaretKeys::MoveTo(long nPos, bool bExtend)
@@ -223,6 +223,7 @@ bool CCaretKeys::Handle(const QKeyEvent* pEvent)
     const long caret = Caret();
     const bool bSelected = caret != Anchor();
     long pos = caret;
+    bool bVertical = false;
     switch (move) {
     case EMove::Left:
         // An arrow without Shift first lets go of a selection, at its edge.
@@ -242,14 +243,13 @@ bool CCaretKeys::Handle(const QKeyEvent* pEvent)
     case EMove::Up:
     case EMove::Down:
         pos = LineUpOrDown(caret, move == EMove::Up ? -1 : 1);
-        MoveTo(pos, bExtend);
-        m_nVerticalCaret = Caret();
-        return true;
+        bVertical = true;
+        break;
     case EMove::PageUp:
     case EMove::PageDown:
-        PageUpOrDown(move == EMove::PageUp ? -1 : 1, bExtend);
-        m_nVerticalCaret = Caret();
-        return true;
+        pos = PageUpOrDown(move == EMove::PageUp ? -1 : 1);
+        bVertical = true;
+        break;
     case EMove::Home: {
         // The line's first non-blank character, or its start when the caret
         // is there already.
@@ -281,6 +281,6 @@ bool CCaretKeys::Handle(const QKeyEvent* pEvent)
         return false;
     }
     MoveTo(pos, bExtend);
-    m_nVerticalCaret = -1;
+    m_nVerticalCaret = bVertical ? Caret() : -1;
     return true;
 }

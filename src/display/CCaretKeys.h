@@ -52,7 +52,8 @@ class CCaretKeys {
     // Scroll the screen by rows and say by how many it went.
     long ScrollUpBy(long nRows);
     long ScrollDownBy(long nRows);
-    void PageUpOrDown(int nDirection, bool bExtend);
+    // Scrolls the screen by a page and says where the caret goes.
+    long PageUpOrDown(int nDirection);
     long ChosenX(long nCaret);
     void MoveTo(long nPos, bool bExtend);
 
