@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -748,6 +749,20 @@ struct HistoryViewFixture : ViewFixture {
         Open();
         view->SetHistoryListener([this](CTailReader::EHistory e) { outcomes.push_back(e); });
     }
+    // Escape at the focused display, through the key chain as the
+    // application runs it, while what fnStart began still runs (fnStart
+    // says whether it does).
+    void EscapeWhileRunning(const std::function<bool()>& fnStart)
+    {
+        CPreTranslateFilter filter;
+        qApp->installEventFilter(&filter);
+        QApplication::setActiveWindow(&frame);
+        view->GetLogCtrl().setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetLogCtrl().hasFocus(); }, 2000));
+        ASSERT_TRUE(fnStart());
+        QTest::keyClick(&view->GetLogCtrl(), Qt::Key_Escape);
+        qApp->removeEventFilter(&filter);
+    }
     // Asks for earlier text and waits for the answer.
     CTailReader::EHistory Load(bool bToStart)
     {
@@ -848,15 +863,10 @@ TEST_F(HistoryViewFixture, EscapeStopsAReadUnderWayAndClearsNothing)
     TempDir::write(logPath, Utf8Lines(0, 200000));
     OpenListening();
     const std::string tail = Shown();
-    CPreTranslateFilter filter;
-    qApp->installEventFilter(&filter);
-    QApplication::setActiveWindow(&frame);
-    view->GetLogCtrl().setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetLogCtrl().hasFocus(); }, 2000));
-    view->LoadHistory(true);
-    ASSERT_TRUE(view->IsReadingHistory());
-    QTest::keyClick(&view->GetLogCtrl(), Qt::Key_Escape);
-    qApp->removeEventFilter(&filter);
+    ASSERT_NO_FATAL_FAILURE(EscapeWhileRunning([&] {
+        view->LoadHistory(true);
+        return view->IsReadingHistory();
+    }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !outcomes.empty(); }, 20000));
     // The read may have been done before the key came: then it is shown.
     if (outcomes.back() == CTailReader::EHistory::Cancelled) {
@@ -951,15 +961,10 @@ TEST_F(HistoryViewFixture, EscapeStopsAFindInTheFile)
     TempDir::write(logPath, Utf8Lines(0, 400000));
     OpenListening();
     const std::string held = Shown();
-    CPreTranslateFilter filter;
-    qApp->installEventFilter(&filter);
-    QApplication::setActiveWindow(&frame);
-    view->GetLogCtrl().setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->GetLogCtrl().hasFocus(); }, 2000));
-    view->GetLogCtrl().FindNext("없는말");
-    ASSERT_TRUE(view->IsFindingInFile());
-    QTest::keyClick(&view->GetLogCtrl(), Qt::Key_Escape);
-    qApp->removeEventFilter(&filter);
+    ASSERT_NO_FATAL_FAILURE(EscapeWhileRunning([&] {
+        view->GetLogCtrl().FindNext("없는말");
+        return view->IsFindingInFile();
+    }));
     // Stopped at once as far as the user sees: nothing cleared, said so,
     // and no late answer of the search comes after.
     EXPECT_FALSE(view->IsFindingInFile());
