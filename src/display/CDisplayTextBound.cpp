@@ -63,7 +63,7 @@ std::size_t CDisplayTextBound::MakeRoom(std::string_view incoming)
     return 0;
 }
 
-void CDisplayTextBound::DropTo(long nPos)
+void CDisplayTextBound::DropTo(long nPos, bool bReport)
 {
     if (nPos <= 0)
         return;
@@ -85,7 +85,8 @@ void CDisplayTextBound::DropTo(long nPos)
     if (keptMarkers != 0)
         m_sci.SendScintilla(Sci::SCI_MARKERADDSET, 0ul, keptMarkers);
     m_nDroppedTotal += nPos;
-    Report(nPos);
+    if (bReport)
+        Report(nPos);
 }
 
 void CDisplayTextBound::Report(long long nBytes)

@@ -34,6 +34,9 @@ class CDisplayTextBound {
     // bytes of the incoming text to leave out (whole lines from its start),
     // which is more than 0 only when the incoming text alone fills the bound.
     std::size_t MakeRoom(std::string_view incoming);
+    // Drops the text before nPos (a line start) as the bound would, without
+    // telling anyone: whoever asked can bring it back.
+    void Release(long nPos) { DropTo(nPos, false); }
     // Bytes dropped from the start since the display was made: a position
     // read before a drop is that much further on than the same text now.
     long long GetDroppedTotal() const { return m_nDroppedTotal; }
@@ -45,7 +48,7 @@ class CDisplayTextBound {
 
   private:
     std::size_t Target() const { return m_nBound / 4 * 3; }
-    void DropTo(long nPos);
+    void DropTo(long nPos, bool bReport = true);
     void Report(long long nBytes);
 
     QsciScintillaBase& m_sci;

@@ -209,6 +209,37 @@ void CLogEditCtrl::AppendText(const char* pszText)
     UpdateLineNumbers();
 }
 
+long long CLogEditCtrl::ReleasableLines()
+{
+    // A reader away from the end keeps all the text it may scroll through.
+    if (!m_follow.IsFollowing())
+        return 0;
+    long long nLines = SendScintilla(SCI_GETLINECOUNT) - 1;
+    // Bookmarks and a selection stay with everything after them.
+    const long marked = SendScintilla(SCI_MARKERNEXT, 0ul, -1l);
+    if (marked >= 0)
+        nLines = std::min<long long>(nLines, marked);
+    if (SendScintilla(SCI_GETSELECTIONEMPTY) == 0)
+        nLines = std::min<long long>(
+            nLines, SendScintilla(SCI_LINEFROMPOSITION,
+                                  static_cast<unsigned long>(SendScintilla(SCI_GETSELECTIONSTART))));
+    return std::max(0ll, nLines);
+}
+
+void CLogEditCtrl::ReleaseFront(long long nLines)
+{
+    if (nLines <= 0 || nLines > ReleasableLines())
+        return;
+    {
+        const CWritable writable(*this);
+        m_bound.Release(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(nLines)));
+    }
+    m_numbers.DropFront(nLines);
+    m_styler.OnTextChanged();
+    GotoEndLine();
+    UpdateLineNumbers();
+}
+
 void CLogEditCtrl::PrependText(const char* pszText)
 {
     if (pszText == nullptr || *pszText == '\0')

@@ -69,6 +69,13 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
     // The filter text: shown red wherever it occurs, spaces and all.
     void SetHighlightWords(const char* pszText) override;
     CShownLineNumbers* GetLineNumbers() override { return &m_numbers; }
+    long long ReleasableLines() override;
+    long long GetLineCount() override { return SendScintilla(SCI_GETLINECOUNT); }
+    long long GetLineStart(long long nLine) override
+    {
+        return SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(nLine));
+    }
+    void ReleaseFront(long long nLines) override;
 
     // Whether the display numbers its lines itself, from 1 (true, the
     // default), or whoever sets and appends its text numbers them as lines

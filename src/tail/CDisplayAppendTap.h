@@ -25,6 +25,11 @@ class CDisplayAppendTap : public ILogDisplay {
     void SetSelectionRange(long start, long end) override { m_display.SetSelectionRange(start, end); }
     void SetHighlightWords(const char* text) override { m_display.SetHighlightWords(text); }
     CShownLineNumbers* GetLineNumbers() override { return m_display.GetLineNumbers(); }
+    long long ReleasableLines() override { return m_display.ReleasableLines(); }
+    long long GetLineCount() override { return m_display.GetLineCount(); }
+    long long GetLineStart(long long nLine) override { return m_display.GetLineStart(nLine); }
+    // Letting go of lines read before is no news either.
+    void ReleaseFront(long long nLines) override { m_display.ReleaseFront(nLines); }
 
   private:
     ILogDisplay& m_display;

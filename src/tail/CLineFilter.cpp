@@ -158,7 +158,7 @@ size_t CLineFilter::FilterLines(char* chunk, size_t length, std::string_view tex
             if (pPassed != nullptr) {
                 nLineAt += CLineCounter::CountInBuffer(pos, static_cast<size_t>(lineStart - pos));
                 const size_t nEnds = CLineCounter::CountInBuffer(lineStart, count);
-                pPassed->push_back(SPassed{nLineAt, nEnds});
+                pPassed->push_back(SPassed{nLineAt, nEnds, static_cast<size_t>(lineStart - chunk)});
                 nLineAt += nEnds;
             }
             if (out != lineStart)

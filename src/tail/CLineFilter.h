@@ -47,6 +47,7 @@ class CLineFilter {
     struct SPassed {
         size_t nFirstLine = 0;
         size_t nLineEnds = 0;
+        size_t nOffset = 0; // where its first line starts in the chunk
     };
     // The same, and the stretches that passed, in order, appended to
     // passed: what the file's line numbers of the shown lines are made

@@ -95,6 +95,10 @@ class CShownLineNumbers {
     // Whether some shown line waits for a count.
     bool IsCounting() const;
     uint64_t GetLoad() const { return m_nLoad; }
+    // The index of the display's first line, and of its last one (where
+    // the next appended byte goes).
+    int64_t GetFirstIndex() const { return m_nFirstIndex; }
+    int64_t GetLastIndex() const { return m_nLastIndex; }
 
     // nLines display lines were removed from the top (the text bound, or
     // the display cleared down to its last line).

@@ -79,6 +79,7 @@ void CTailReader::EnterMissing(bool bTell)
         pNumbers->Reset(0, 0);
     ++m_nGeneration;
     m_nHistoryStart = -1;
+    m_marks.clear();
     m_display.SetText("");
     m_bFileMissing = true;
     m_bHaveFile = false;
@@ -214,6 +215,8 @@ void CTailReader::Show(char* text, size_t length, bool bFullLoad)
         m_strHeld.clear();
         m_nWindowLeft = 0;
         m_nHiddenLines = 0;
+        if (!bFullLoad)
+            NoteLineMarks(text, length);
         NumberShown(text, length, nullptr, 0);
     }
     if (length > 0)
@@ -252,9 +255,17 @@ void CTailReader::NumberShown(const char* text, size_t kept, const std::vector<C
     // The judged lines follow on from the kept ones; each stretch that
     // passed takes its numbers from its place among them.
     const int64_t nFirst = pNumbers->NextNumber();
-    for (const CLineFilter::SPassed& each : *passed)
+    for (const CLineFilter::SPassed& each : *passed) {
+        // Each stretch starts a display line with a line of the file (the
+        // kept rest ended the line before): the filter of the whole file
+        // shows just the lines above it that the display holds above it.
+        if (m_nHistoryStart >= 0 && m_nHeldWindow > 0 && each.nLineEnds > 0)
+            AddLineMark(SLineMark{pNumbers->GetLastIndex(),
+                                  m_nPendingFrom + static_cast<int64_t>(kept + each.nOffset),
+                                  nFirst + static_cast<int64_t>(each.nFirstLine)});
         pNumbers->Append(nFirst + static_cast<int64_t>(each.nFirstLine),
                          static_cast<int64_t>(each.nLineEnds));
+    }
     pNumbers->SetNextNumber(nFirst + nJudgedLineEnds);
 }
 
@@ -342,6 +353,12 @@ void CTailReader::LoadFollowed()
         const int64_t nShownFrom = start + static_cast<int64_t>(skip);
         pNumbers->Reset(nShownFrom, nShownFrom == 0 ? std::optional<int64_t>(0) : std::nullopt);
     }
+    // The display's first line is the first one shown from there on, the
+    // filter's too.
+    m_marks.clear();
+    if (m_nHistoryStart >= 0)
+        AddLineMark(SLineMark{0, m_nHistoryStart, 1});
+    m_nPendingFrom = start + static_cast<int64_t>(skip);
     Show(ChunkStart() + skip, read - skip, true);
 
     m_file.Close();
@@ -388,7 +405,7 @@ CTailReader::EHistory CTailReader::MakeHistoryRequest(bool bToStart, std::size_t
     return EHistory::Started;
 }
 
-void CTailReader::NumberPrepended(const CHistoryRead::SResult& result, size_t cut)
+void CTailReader::NumberPrepended(const CHistoryRead::SResult& result, size_t cut, int64_t nStart)
 {
     // The lines read before the cut the text was put from are not shown.
     int64_t nSkipped = 0;
@@ -409,6 +426,94 @@ void CTailReader::NumberPrepended(const CHistoryRead::SResult& result, size_t cu
             runs.push_back({nFirst + lines.nFirst - nSkipped, lines.nLines});
     }
     pNumbers->PrependInPart(runs);
+    if (m_nHeldWindow <= 0)
+        return;
+    // Where the blocks read begin are line starts of the file, and the
+    // display may let go of what is above them again. With the filter on,
+    // the first line shown from a block on may come well after its start,
+    // which is as good for the first block.
+    const int64_t nTop = pNumbers->GetFirstIndex();
+    std::vector<SLineMark> above{SLineMark{nTop, nStart, nFirst}};
+    for (const CHistoryRead::SCut& c : result.cuts) {
+        if (!m_host.IsFilterEnabled() && c.nTextOffset > cut && c.nLine > nSkipped)
+            above.push_back(SLineMark{nTop + c.nLine - nSkipped, c.nFileOffset, nFirst + c.nLine - nSkipped});
+    }
+    std::sort(above.begin(), above.end(),
+              [](const SLineMark& a, const SLineMark& b) { return a.nIndex > b.nIndex; });
+    for (const SLineMark& mark : above) {
+        if (m_marks.empty() || mark.nIndex < m_marks.front().nIndex)
+            m_marks.push_front(mark);
+    }
+}
+
+void CTailReader::NoteLineMarks(const char* text, size_t length)
+{
+    CShownLineNumbers* pNumbers = m_display.GetLineNumbers();
+    if (pNumbers == nullptr || m_nHistoryStart < 0 || m_nHeldWindow <= 0 || length == 0)
+        return;
+    // The display's last line is where the text goes on; when it is empty,
+    // the text starts a line of the file there.
+    const int64_t nLast = pNumbers->GetLastIndex();
+    const size_t nPartAt = m_bPartPending ? std::min(m_nPartAt, length) : length;
+    if (!m_bMidLine && nPartAt > 0) {
+        AddLineMark(SLineMark{nLast, m_nPendingFrom, pNumbers->NextNumber()});
+    } else if (const auto* lf = static_cast<const char*>(std::memchr(text, '\n', nPartAt));
+               lf != nullptr && static_cast<size_t>(lf + 1 - text) < nPartAt) {
+        // A read ends where it ends, mostly inside a line: the next line
+        // start is as good.
+        AddLineMark(SLineMark{nLast + 1, m_nPendingFrom + (lf + 1 - text), pNumbers->NextNumber() + 1});
+    }
+    // A skipped backlog's kept part starts at a line start of its own.
+    if (m_bPartPending && m_nPartAt < length && (m_nPartAt > 0 ? text[m_nPartAt - 1] == '\n' : !m_bMidLine))
+        AddLineMark(SLineMark{nLast + static_cast<int64_t>(CLineCounter::CountInBuffer(text, m_nPartAt)),
+                              m_nPartOffset, 1});
+}
+
+void CTailReader::AddLineMark(const SLineMark& mark)
+{
+    // One mark a line, and among appends not too many: where the display
+    // lets go needs only a rough choice.
+    const int64_t nSpacing = std::max<int64_t>(1, std::min(kMarkSpacing, m_nHeldWindow / 16));
+    if (!m_marks.empty() &&
+        (mark.nIndex <= m_marks.back().nIndex || mark.nOffset - m_marks.back().nOffset < nSpacing))
+        return;
+    m_marks.push_back(mark);
+}
+
+void CTailReader::ReleaseHeld(size_t nIncoming)
+{
+    CShownLineNumbers* pNumbers = m_display.GetLineNumbers();
+    if (pNumbers == nullptr || m_nHeldWindow <= 0 || m_nHistoryStart < 0 || m_bHistoryBound ||
+        m_marks.size() < 2 || (m_nTextBound > 0 && m_nHeldWindow >= m_nTextBound))
+        return;
+    const long long length = m_display.GetTextLength();
+    if (length + static_cast<long long>(nIncoming) <= m_nHeldWindow)
+        return;
+    // The numbers count the lines the display shows unless a lone carriage
+    // return started a line for the display alone: then the marks would
+    // name the wrong lines.
+    const int64_t nFirst = pNumbers->GetFirstIndex();
+    if (m_display.GetLineCount() - 1 != pNumbers->GetLastIndex() - nFirst)
+        return;
+    const long long nReleasable = m_display.ReleasableLines();
+    const long long nKeepFrom = length - m_nHeldWindow / 2;
+    auto cut = m_marks.end();
+    for (auto it = m_marks.begin(); it != m_marks.end(); ++it) {
+        const int64_t nLine = it->nIndex - nFirst;
+        if (nLine <= 0)
+            continue;
+        if (nLine > nReleasable || m_display.GetLineStart(nLine) > nKeepFrom)
+            break;
+        cut = it;
+    }
+    if (cut == m_marks.end())
+        return;
+    m_display.ReleaseFront(cut->nIndex - nFirst);
+    if (pNumbers->GetFirstIndex() != cut->nIndex)
+        return; // the display kept its lines after all
+    m_nHistoryStart = cut->nOffset;
+    m_nHistoryLine = cut->nInPart;
+    m_marks.erase(m_marks.begin(), cut);
 }
 
 CTailReader::EHistory CTailReader::ApplyHistory(const CHistoryRead::SResult& result)
@@ -448,7 +553,7 @@ CTailReader::EHistory CTailReader::ApplyHistory(const CHistoryRead::SResult& res
     if (cut < result.text.size()) {
         m_display.PrependText(result.text.c_str() + cut);
         m_bShownSinceLoad = true;
-        NumberPrepended(result, cut);
+        NumberPrepended(result, cut, nStart);
     }
     m_nHistoryStart = nStart;
     if (bBound) {
@@ -543,6 +648,7 @@ bool CTailReader::PollTail()
 
     // The slice's text starts with the line the filter held back.
     m_strPending.assign(m_strHeld);
+    m_nPendingFrom = m_nReadPos - static_cast<int64_t>(m_strHeld.size());
     if (!m_host.IsFilterEnabled() && m_nTextBound > 0 &&
         info.size - m_nReadPos > m_nTextBound + static_cast<int64_t>(kFingerprint)) {
         // More than the display keeps: only its last part is read.
@@ -621,6 +727,8 @@ bool CTailReader::SkipBacklog(int64_t nSize)
 
 void CTailReader::ShowSlice(int64_t nStartMs, bool bBudgetSpent)
 {
+    // Room first: the display's memory then need not grow for the append.
+    ReleaseHeld(m_host.IsFilterEnabled() ? 0 : m_strPending.size());
     long start = 0;
     long end = 0;
     m_display.GetSelectionRange(start, end);
@@ -641,6 +749,11 @@ void CTailReader::ShowSlice(int64_t nStartMs, bool bBudgetSpent)
         m_nSliceBytes = std::max(m_nSliceBytes / 2, floor);
     else if (bBudgetSpent && m_strPending.size() >= m_nSliceBytes && elapsed < kSliceMs / 2)
         m_nSliceBytes = std::min(m_nSliceBytes * 2, kSliceBytesMax);
+    // Without the filter, a slice larger than a part of the held window
+    // would only be shown to be let go of again, and its texts would take
+    // fresh memory every time.
+    if (m_nHeldWindow > 0 && !m_host.IsFilterEnabled())
+        m_nSliceBytes = std::min(m_nSliceBytes, std::max(floor, static_cast<size_t>(m_nHeldWindow / 4)));
     // A catch-up's large texts are not kept for ordinary polls.
     if (!bBudgetSpent && m_strPending.capacity() > 4 * floor + kSliceBytesFirst) {
         std::string().swap(m_strPending);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -123,6 +124,14 @@ class CTailReader {
     // The most bytes the display keeps (0: no bound); a backlog beyond it
     // is skipped rather than shown only to be dropped.
     void SetTextBound(int64_t nBytes) { m_nTextBound = nBytes; }
+    // Without the filter, a display that follows its end keeps about this
+    // much text (0: as much as the text bound lets it): once an append
+    // passes it, the lines above its last half go, and scrolling up to them
+    // reads them again from the file. A display that only grew to its text
+    // bound would copy all it holds every time its memory grows, holding the
+    // window for longer the more it holds.
+    static constexpr int64_t kHeldWindow = int64_t{8} << 20;
+    void SetHeldWindow(int64_t nBytes) { m_nHeldWindow = nBytes; }
     // Shows the last known file size in the host's size pane.
     void ReportFileSize();
 
@@ -182,7 +191,11 @@ class CTailReader {
     // About how many file bytes one step back reads (tests take small ones).
     void SetHistoryBlock(std::size_t nBytes) { m_nHistoryBlock = std::max<std::size_t>(nBytes, 1); }
     // The display was emptied by the user: nothing is put above it.
-    void ForgetHistory() { m_nHistoryStart = -1; }
+    void ForgetHistory()
+    {
+        m_nHistoryStart = -1;
+        m_marks.clear();
+    }
 
     int64_t GetReadPos() const { return m_nReadPos; }
     int GetBufferSize() const { return m_nBufferSize; }
@@ -308,8 +321,32 @@ class CTailReader {
     int64_t m_nPartOffset = 0;
 
     // Numbers the lines a read of earlier text put above (from text offset
-    // cut on).
-    void NumberPrepended(const CHistoryRead::SResult& result, size_t cut);
+    // cut on, which is the file's offset nStart).
+    void NumberPrepended(const CHistoryRead::SResult& result, size_t cut, int64_t nStart);
+
+    // A display line that starts at a known line start of the file: where
+    // the display may let go of the lines above it, the history then
+    // starting there. nInPart numbers it within its part, as
+    // m_nHistoryLine does.
+    struct SLineMark {
+        int64_t nIndex = 0;
+        int64_t nOffset = 0;
+        int64_t nInPart = 1;
+    };
+    // Marks the line starts of an append about to be numbered (the
+    // pending text, from m_nPendingFrom on).
+    void NoteLineMarks(const char* text, size_t length);
+    void AddLineMark(const SLineMark& mark);
+    // Before an append of about nIncoming bytes that would pass the held
+    // window: lets go of the lines above its last half.
+    void ReleaseHeld(size_t nIncoming);
+    // The marks, in display order, at least about kMarkSpacing file bytes
+    // apart among the appended ones.
+    std::deque<SLineMark> m_marks;
+    static constexpr int64_t kMarkSpacing = int64_t{256} << 10;
+    int64_t m_nHeldWindow = kHeldWindow;
+    // The file offset of the slice's first pending byte.
+    int64_t m_nPendingFrom = 0;
 
     int64_t m_nHistoryStart = -1;
     // The line at m_nHistoryStart, numbered within the full load's part of

@@ -35,4 +35,17 @@ class ILogDisplay {
     // it here first; the display moves the numbers along with the lines it
     // drops itself.
     virtual CShownLineNumbers* GetLineNumbers() { return nullptr; }
+
+    // Letting go of lines at the top while the display follows its end,
+    // which the reader can read again from the file when they are scrolled
+    // to: how many of the first lines may go now (none while the user reads
+    // away from the end, none from a bookmark or a selection on, never the
+    // last line), the display's line count (an empty last line included)
+    // and where a line starts (-1: no such line).
+    virtual long long ReleasableLines() { return 0; }
+    virtual long long GetLineCount() { return -1; }
+    virtual long long GetLineStart(long long /*nLine*/) { return -1; }
+    // Removes the first nLines lines (at most ReleasableLines()) and their
+    // numbers without a word: nothing was lost.
+    virtual void ReleaseFront(long long /*nLines*/) {}
 };
