@@ -207,4 +207,61 @@ TEST_F(CTextBoundFixture, ShownBoundedDisplayFollowsAndLaysOutEveryLine)
     EXPECT_LT(caretVisible, first + onScreen);
 }
 
+TEST_F(CTextBoundFixture, LinesAreLetGoOnlyWhileFollowingAndOnlyAboveBookmarksAndTheSelection)
+{
+    struct SCase {
+        const char* name;
+        int nBookmark;  // 1-based, 0: none
+        long nSelStart; // -1: none
+        bool bAway;     // the user went to the start
+        long long nReleasable;
+    };
+    const SCase cases[] = {
+        {"following: all but the empty last line", 0, -1, false, 100},
+        {"a bookmark on line 41", 41, -1, false, 40},
+        {"a selection from line 31", 0, 305, false, 30},
+        {"both", 61, 305, false, 30},
+        {"read away from the end", 0, -1, true, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ctrl.DeleteAllBookmarks();
+        m_ctrl.SetText(Lines(0, 100).c_str());
+        if (c.nBookmark > 0)
+            m_ctrl.AddBookmark(c.nBookmark);
+        if (c.nSelStart >= 0)
+            Send(Sci::SCI_SETSEL, c.nSelStart, c.nSelStart + 12);
+        if (c.bAway)
+            m_ctrl.GotoTextStart();
+        EXPECT_EQ(m_ctrl.ReleasableLines(), c.nReleasable);
+        // More than may go: nothing goes.
+        m_ctrl.ReleaseFront(c.nReleasable + 1);
+        EXPECT_EQ(Text(), Lines(0, 100));
+    }
+}
+
+TEST_F(CTextBoundFixture, LettingGoOfLinesSaysNothingAndKeepsFollowingTheEnd)
+{
+    m_parent.resize(640, 400);
+    m_parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_parent));
+    QSignalSpy dropped(&m_ctrl, &CLogEditCtrl::textStartDropped);
+    m_ctrl.SetText(Lines(0, 100).c_str());
+    m_ctrl.AddBookmark(81); // line 0080
+    m_ctrl.ReleaseFront(30);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Text(), Lines(30, 70));
+    EXPECT_EQ(dropped.count(), 0);
+    // The numbers, the bookmark and the end in view go on with the text.
+    EXPECT_EQ(m_ctrl.GetLineNumbers()->GetFirstIndex(), 30);
+    EXPECT_EQ(Send(Sci::SCI_MARKERNEXT, 0, 1), 50);
+    EXPECT_EQ(Send(Sci::SCI_CANUNDO), 0);
+    EXPECT_TRUE(m_ctrl.IsFollowing());
+    EXPECT_EQ(m_ctrl.GetCaretLine(), static_cast<int>(LineCount()));
+    const long first = Send(Sci::SCI_GETFIRSTVISIBLELINE);
+    const long last = Send(Sci::SCI_VISIBLEFROMDOCLINE, LineCount() - 1);
+    EXPECT_GE(last, first);
+    EXPECT_LT(last, first + Send(Sci::SCI_LINESONSCREEN));
+}
+
 } // namespace

@@ -429,4 +429,160 @@ TEST_F(HistoryReaderTest, TheSelectionStaysOnItsTextThroughAPrependAndAnAppend)
               "shown");
 }
 
+TEST_F(HistoryReaderTest, AFollowedDisplayKeepsItsWindowAndTheLinesLetGoComeBack)
+{
+    std::string content = NumberedLines("line ", 40);
+    TempDir::write(m_path, content);
+    m_reader.AllocateBuffers(200);
+    m_reader.SetHistoryBlock(100);
+    m_reader.SetHeldWindow(1000);
+    m_display.m_bReleases = true;
+    m_reader.LoadTail();
+    for (int i = 0; i < 30; ++i) {
+        const std::string more = NumberedLines(("burst " + std::to_string(i) + " ").c_str(), 20);
+        TempDir::append(m_path, more);
+        content += more;
+        while (m_reader.PollTail()) {
+        }
+        // What the display holds is the end of the file from a line start
+        // on, and never much more than the window.
+        const auto nStart = static_cast<size_t>(m_reader.GetHistoryStart());
+        ASSERT_TRUE(nStart == 0 || content[nStart - 1] == '\n');
+        ASSERT_EQ(m_display.m_text, content.substr(nStart));
+        ASSERT_LE(m_display.m_text.size(), 1000u + more.size());
+    }
+    EXPECT_GT(m_reader.GetHistoryStart(), 0);
+
+    // A bookmark (or a selection) keeps its line and all after it.
+    const std::string bookmarked = m_display.m_text.substr(0, m_display.m_text.find('\n') + 1);
+    m_display.m_nKeepLine = 0;
+    for (int i = 0; i < 5; ++i) {
+        const std::string more = NumberedLines("kept ", 30);
+        TempDir::append(m_path, more);
+        content += more;
+        while (m_reader.PollTail()) {
+        }
+    }
+    EXPECT_EQ(m_display.m_text.substr(0, bookmarked.size()), bookmarked);
+    EXPECT_GT(m_display.m_text.size(), 2000u);
+
+    // Scrolled back to the start, the display holds the whole file, each
+    // line with its number.
+    m_display.m_nKeepLine = -1;
+    EXPECT_EQ(m_reader.LoadHistory(true), EHistory::FirstLine);
+    EXPECT_EQ(m_display.m_text, content);
+    for (const CShownLineNumbers::SPendingCount& count : m_reader.PendingLineCounts())
+        m_reader.ApplyLineCount(
+            count,
+            std::count(content.begin(), content.begin() + static_cast<ptrdiff_t>(count.nOffset), '\n'));
+    const int64_t nLines = std::count(content.begin(), content.end(), '\n');
+    for (int64_t i = 0; i < nLines; ++i)
+        ASSERT_EQ(m_display.m_numbers.NumberAt(i).nNumber, i + 1) << "display line " << i;
+}
+
+TEST_F(HistoryReaderTest, LinesLetGoWhileFollowingAreReadBackAsTheWholeFileShowsThem)
+{
+    std::mt19937 rng(20261218);
+    int nReleased = 0;
+    for (int round = 0; round < 200; ++round) {
+        const bool bUtf8 = round % 2 == 1;
+        std::string content = RandomLog(rng, 40 + rng() % 300, bUtf8);
+        // Now and then a carriage return alone, which the display takes for
+        // a line end and the file's numbers do not.
+        if (rng() % 8 == 0) {
+            const size_t at = rng() % content.size();
+            if (content[at] != '\n' && (at == 0 || content[at - 1] != '\r'))
+                content.insert(at, "\r");
+        }
+        int nReadLength = 16 + static_cast<int>(rng() % 300);
+        const bool bFilter = rng() % 2 == 0;
+        // The filter judges a line longer than the read length in pieces,
+        // which the whole file's filter does not: its lines fit.
+        if (bFilter) {
+            size_t nLongest = 0;
+            for (size_t pos = 0; pos < content.size();) {
+                const size_t end = std::min(content.find('\n', pos), content.size() - 1) + 1;
+                nLongest = std::max(nLongest, end - pos);
+                pos = end;
+            }
+            nReadLength = std::max(nReadLength, static_cast<int>(nLongest) + 1);
+        }
+        const std::string needle = "ERR";
+        const int context = static_cast<int>(rng() % 4);
+        const int64_t nWindow = 64 + static_cast<int64_t>(rng() % 1500);
+        SCOPED_TRACE(testing::Message() << "round " << round << " length " << nReadLength << " filter "
+                                        << bFilter << " context " << context << " window " << nWindow);
+
+        size_t nWritten = rng() % (content.size() / 2 + 1);
+        TempDir::write(m_path, content.substr(0, nWritten));
+        m_reader.GetEncoding().SetChoice(bUtf8 ? ESourceEncoding::Utf8 : ESourceEncoding::Cp949);
+        m_reader.AllocateBuffers(nReadLength);
+        m_reader.SetHistoryBlock(1 + rng() % 200);
+        m_reader.SetHeldWindow(nWindow);
+        m_host.m_bFilter = bFilter;
+        m_host.m_strFilter = needle;
+        m_host.m_nContext = context;
+        m_display.m_bReleases = true;
+        m_display.m_nKeepLine = -1;
+        m_display.m_nReleases = 0;
+        m_reader.LoadTail();
+        // The rest comes in pieces cut anywhere, each polled; now and then
+        // the user reads away from the end, sets a bookmark, or scrolls back
+        // a step (or to the start) while the text keeps coming.
+        while (nWritten < content.size()) {
+            const size_t n = std::min(content.size() - nWritten, size_t{1} + rng() % 120);
+            TempDir::append(m_path, content.substr(nWritten, n));
+            nWritten += n;
+            switch (rng() % 12) {
+            case 0:
+                m_display.m_bReleases = !m_display.m_bReleases;
+                break;
+            case 1:
+                m_display.m_nKeepLine = m_display.m_nKeepLine < 0 ? static_cast<long long>(rng() % 5) : -1;
+                break;
+            case 2:
+                m_reader.LoadHistory(false);
+                break;
+            case 3:
+                // Back to the start, then on at the end again: the lines go
+                // again at the blocks the read put above.
+                if (rng() % 3 == 0)
+                    m_reader.LoadHistory(true);
+                break;
+            default:
+                break;
+            }
+            while (m_reader.PollTail()) {
+            }
+        }
+        nReleased += m_display.m_nReleases;
+
+        const auto shownFrom = [&](size_t nFrom) {
+            return Decode(bFilter ? FilterFrom(content, needle, context, nFrom) : content.substr(nFrom),
+                          bUtf8);
+        };
+        const int64_t nStart = m_reader.GetHistoryStart();
+        if (nStart < 0)
+            continue; // a first line longer than the read length: nothing goes
+        ASSERT_TRUE(nStart == 0 || content[static_cast<size_t>(nStart) - 1] == '\n');
+        ASSERT_EQ(m_display.m_text, shownFrom(static_cast<size_t>(nStart)));
+        m_display.m_nKeepLine = -1;
+        const EHistory e = m_reader.LoadHistory(true);
+        ASSERT_TRUE(e == EHistory::FirstLine) << static_cast<int>(e);
+        ASSERT_EQ(m_display.m_text, shownFrom(0));
+        for (const CShownLineNumbers::SPendingCount& count : m_reader.PendingLineCounts())
+            m_reader.ApplyLineCount(
+                count,
+                std::count(content.begin(), content.begin() + static_cast<ptrdiff_t>(count.nOffset), '\n'));
+        const std::vector<int64_t> expected = NumbersFrom(content, bFilter, needle, context, 0);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const CShownLineNumbers::SNumber number = m_display.m_numbers.NumberAt(static_cast<int64_t>(i));
+            ASSERT_EQ(number.eState, CShownLineNumbers::SNumber::EState::Known) << "display line " << i;
+            ASSERT_EQ(number.nNumber, expected[i]) << "display line " << i;
+        }
+    }
+    // The rounds did let lines go (the cases above are not all kept whole).
+    EXPECT_GT(nReleased, 100);
+}
+
 } // namespace
