@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <chrono>
 
 CDisplayPaintPace::CDisplayPaintPace(QsciScintillaBase& sci) : m_sci(sci)
@@ -39,8 +40,10 @@ void CDisplayPaintPace::BeforeAppend()
     if (!m_bEnabled || m_pace.IsHolding())
         return;
     const std::int64_t nWait = m_pace.OnAppend(Now());
-    if (nWait <= 0)
+    if (nWait <= 0) {
+        Shown();
         return;
+    }
     // Turned off before the component takes the text, the viewport drops
     // its requests to paint (one made already would still be served) and
     // keeps what it showed; turned on again, it paints itself whole.
@@ -68,8 +71,16 @@ void CDisplayPaintPace::Release()
         return;
     m_timer.stop();
     m_pace.OnShown(Now());
+    Shown();
     m_sci.viewport()->setUpdatesEnabled(true);
     m_sci.verticalScrollBar()->setUpdatesEnabled(true);
+}
+
+void CDisplayPaintPace::Shown()
+{
+    const long nScreen = std::max(1l, m_sci.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+    m_pace.SetFlooded(m_nLinesSinceShown > nScreen);
+    m_nLinesSinceShown = 0;
 }
 
 bool CDisplayPaintPace::eventFilter(QObject* pWatched, QEvent* pEvent)

@@ -31,6 +31,9 @@ class CDisplayPaintPace : public QObject {
     // Before text is appended: holds the screen when the text is not to be
     // shown yet.
     void BeforeAppend();
+    // After an append that added nLines lines: more than a screen's worth
+    // between two paints makes the pace the flood's.
+    void AfterAppend(long nLines) { m_nLinesSinceShown += nLines; }
     // Shows what waits now.
     void Release();
     // What the pace's timer does: shows what waits once its time is up by
@@ -43,10 +46,13 @@ class CDisplayPaintPace : public QObject {
 
   private:
     std::int64_t Now() const;
+    // What waited is shown: the next pace follows how many lines came.
+    void Shown();
 
     QsciScintillaBase& m_sci;
     CPaintPace m_pace;
     QTimer m_timer;
     Clock m_clock;
     bool m_bEnabled = false;
+    long m_nLinesSinceShown = 0;
 };

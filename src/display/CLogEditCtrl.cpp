@@ -203,6 +203,7 @@ void CLogEditCtrl::AppendText(const char* pszText)
         }
         const std::string_view text(pszText + skip);
         SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
+        m_pace.AfterAppend(SendScintilla(SCI_GETLINECOUNT) - (linesBefore - dropped));
         m_styler.OnTextChanged();
     }
     GotoEndLine();

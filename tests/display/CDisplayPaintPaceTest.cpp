@@ -104,6 +104,45 @@ TEST_F(CPaintPaceFixture, AStreamIsPaintedOncePerPaceWithAllThatCame)
     EXPECT_TRUE(m_ctrl.viewport()->grab().toImage() == reference.Screen());
 }
 
+TEST_F(CPaintPaceFixture, MoreLinesThanAScreenBetweenPaintsArePaintedAtTheFloodsPace)
+{
+    m_nNowMs += 5000;
+    const std::int64_t t0 = m_nNowMs;
+    Append(kFirst, 1);
+    ASSERT_EQ(TakePaints(), 1);
+    int nNext = kFirst + 1;
+    // nLines lines every 30 ms from the clock's time on, until nUntilMs.
+    const auto stream = [&](int nLines, std::int64_t nUntilMs) {
+        while (m_nNowMs + 30 <= nUntilMs) {
+            m_nNowMs += 30;
+            Append(nNext, nLines);
+            nNext += nLines;
+            m_ctrl.GetPaintPace().Tick();
+        }
+    };
+    const auto tickAt = [&](std::int64_t nMs) {
+        m_nNowMs = nMs;
+        m_ctrl.GetPaintPace().Tick();
+        return TakePaints();
+    };
+    // Forty lines every 30 ms, far more than the screen's twenty or so in a
+    // pace: the first pace is the ordinary one, the next the flood's.
+    stream(40, t0 + 90);
+    EXPECT_EQ(tickAt(t0 + 100), 1);
+    stream(40, t0 + 340);
+    EXPECT_EQ(TakePaints(), 0) << "past the ordinary pace, within the flood's";
+    EXPECT_EQ(tickAt(t0 + 100 + CPaintPace::kFloodPaceMs), 1);
+    EXPECT_TRUE(EndInView());
+    // A line at a time again: one more pace at the flood's, then the
+    // ordinary one.
+    stream(1, t0 + 380);
+    EXPECT_EQ(tickAt(t0 + 350 + CPaintPace::kFloodPaceMs - 10), 0);
+    EXPECT_EQ(tickAt(t0 + 350 + CPaintPace::kFloodPaceMs), 1);
+    stream(1, t0 + 630);
+    EXPECT_EQ(tickAt(t0 + 600 + CPaintPace::kPaceMs), 1);
+    EXPECT_TRUE(EndInView());
+}
+
 TEST_F(CPaintPaceFixture, TheUsersInputAndANewTextShowAtOnce)
 {
     const struct {

@@ -43,6 +43,25 @@ TEST(PaintPaceTest, AppendsAfterAQuietSpellShowAtOnceAndABusyStreamWaitsForThePa
     }
 }
 
+TEST(PaintPaceTest, AFloodIsShownAtTheLongerPaceUntilItEnds)
+{
+    CPaintPace pace;
+    ASSERT_EQ(pace.OnAppend(0), 0);
+    pace.SetFlooded(true);
+    EXPECT_EQ(pace.GetPaceMs(), CPaintPace::kFloodPaceMs);
+    // Within the flood's pace an append waits for its end, past the
+    // ordinary pace.
+    EXPECT_EQ(pace.OnAppend(150), CPaintPace::kFloodPaceMs - 150);
+    pace.OnShown(CPaintPace::kFloodPaceMs);
+    pace.SetFlooded(false);
+    EXPECT_EQ(pace.GetPaceMs(), CPaintPace::kPaceMs);
+    EXPECT_EQ(pace.OnAppend(CPaintPace::kFloodPaceMs + 30), CPaintPace::kPaceMs - 30);
+    // A pace set longer than the flood's stays as it was.
+    CPaintPace slow(400);
+    slow.SetFlooded(true);
+    EXPECT_EQ(slow.GetPaceMs(), 400);
+}
+
 TEST(PaintPaceTest, RemainingCountsDownToTheEndOfThePace)
 {
     CPaintPace pace(100);
