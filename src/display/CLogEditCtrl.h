@@ -76,6 +76,10 @@ class CLogEditCtrl : public QsciScintillaBase, public ILogDisplay, public IPreTr
         return SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(nLine));
     }
     void ReleaseFront(long long nLines) override;
+    void Reserve(long long nBytes) override
+    {
+        SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(std::max(nBytes, GetTextLength())));
+    }
 
     // Whether the display numbers its lines itself, from 1 (true, the
     // default), or whoever sets and appends its text numbers them as lines

@@ -30,6 +30,7 @@ class CDisplayAppendTap : public ILogDisplay {
     long long GetLineStart(long long nLine) override { return m_display.GetLineStart(nLine); }
     // Letting go of lines read before is no news either.
     void ReleaseFront(long long nLines) override { m_display.ReleaseFront(nLines); }
+    void Reserve(long long nBytes) override { m_display.Reserve(nBytes); }
 
   private:
     ILogDisplay& m_display;

@@ -356,6 +356,7 @@ void CTailReader::LoadFollowed()
     // The display's first line is the first one shown from there on, the
     // filter's too.
     m_marks.clear();
+    m_nReserved = 0;
     if (m_nHistoryStart >= 0)
         AddLineMark(SLineMark{0, m_nHistoryStart, 1});
     m_nPendingFrom = start + static_cast<int64_t>(skip);
@@ -478,6 +479,23 @@ void CTailReader::AddLineMark(const SLineMark& mark)
         (mark.nIndex <= m_marks.back().nIndex || mark.nOffset - m_marks.back().nOffset < nSpacing))
         return;
     m_marks.push_back(mark);
+}
+
+void CTailReader::ReserveShown(size_t nIncoming)
+{
+    if (m_nHeldWindow <= 0)
+        return;
+    // A code page 949 character of two bytes takes three in UTF-8.
+    const int64_t nNeed = m_display.GetTextLength() + static_cast<int64_t>(nIncoming) / 2 * 3;
+    // A quiet log never comes this far; one that does is held within the
+    // window from then on.
+    if (nNeed <= std::max(m_nReserved, std::min(kReserveFrom, m_nHeldWindow / 4)))
+        return;
+    const int64_t nMost = m_nHeldWindow + m_nHeldWindow / 4;
+    if (m_nReserved >= nMost)
+        return;
+    m_nReserved = std::min(nMost, 2 * nNeed);
+    m_display.Reserve(m_nReserved);
 }
 
 void CTailReader::ReleaseHeld(size_t nIncoming)
@@ -729,6 +747,7 @@ void CTailReader::ShowSlice(int64_t nStartMs, bool bBudgetSpent)
 {
     // Room first: the display's memory then need not grow for the append.
     ReleaseHeld(m_host.IsFilterEnabled() ? 0 : m_strPending.size());
+    ReserveShown(m_strPending.size());
     long start = 0;
     long end = 0;
     m_display.GetSelectionRange(start, end);

@@ -340,6 +340,14 @@ class CTailReader {
     // Before an append of about nIncoming bytes that would pass the held
     // window: lets go of the lines above its last half.
     void ReleaseHeld(size_t nIncoming);
+    // Before an append of about nIncoming bytes: room for twice what the
+    // display will hold then, up to what the held window ever needs. The
+    // component would grow its memory by a sixth at a time instead, copying
+    // all it holds into fresh memory each time (about seven times the
+    // window's size in all while it fills).
+    void ReserveShown(size_t nIncoming);
+    int64_t m_nReserved = 0;
+    static constexpr int64_t kReserveFrom = int64_t{1} << 20;
     // The marks, in display order, at least about kMarkSpacing file bytes
     // apart among the appended ones.
     std::deque<SLineMark> m_marks;

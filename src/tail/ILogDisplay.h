@@ -48,4 +48,7 @@ class ILogDisplay {
     // Removes the first nLines lines (at most ReleasableLines()) and their
     // numbers without a word: nothing was lost.
     virtual void ReleaseFront(long long /*nLines*/) {}
+    // Makes room for nBytes of text at once (never less than it holds), so
+    // that appends up to that size need not grow the memory step by step.
+    virtual void Reserve(long long /*nBytes*/) {}
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A display that keeps its text and selection like the real one (setting or
@@ -109,6 +110,9 @@ class CRecordingDisplay : public ILogDisplay {
         ++m_nReleases;
     }
     int m_nReleases = 0;
+    // What Reserve asked for, with the text's length then.
+    std::vector<std::pair<long long, long long>> m_reserved;
+    void Reserve(long long nBytes) override { m_reserved.emplace_back(nBytes, GetTextLength()); }
 
   private:
     void CaretToEnd() { m_selStart = m_selEnd = static_cast<long>(m_text.size()); }

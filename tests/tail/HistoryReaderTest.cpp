@@ -452,6 +452,18 @@ TEST_F(HistoryReaderTest, AFollowedDisplayKeepsItsWindowAndTheLinesLetGoComeBack
         ASSERT_LE(m_display.m_text.size(), 1000u + more.size());
     }
     EXPECT_GT(m_reader.GetHistoryStart(), 0);
+    // The display was asked for room ahead of its text, twice what it was
+    // about to hold each time, in a few steps up to what the window needs.
+    ASSERT_FALSE(m_display.m_reserved.empty());
+    long long nLast = 0;
+    for (const auto& [nBytes, nHeld] : m_display.m_reserved) {
+        EXPECT_GT(nBytes, nLast);
+        EXPECT_GE(nBytes, std::min(2 * nHeld, 1250ll));
+        EXPECT_LE(nBytes, 1250);
+        nLast = nBytes;
+    }
+    EXPECT_EQ(nLast, 1250);
+    EXPECT_LE(m_display.m_reserved.size(), 4u);
 
     // A bookmark (or a selection) keeps its line and all after it.
     const std::string bookmarked = m_display.m_text.substr(0, m_display.m_text.find('\n') + 1);
