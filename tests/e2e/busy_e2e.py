@@ -144,6 +144,29 @@ class BusyE2E(unittest.TestCase):
         shown = self.app.display_text()
         self.assertEqual(shown, data.decode(), "every byte shown once, in order, while behind")
 
+    def test_lines_let_go_while_following_come_back_from_the_file(self):
+        log = self.path("long.log")
+        self.app.start(log)
+        self.app.wait_title("Skarvo - " + log)
+        reads = AccessCounter(log, self.work)
+        self.addCleanup(reads.close)
+        # Ten megabytes in two seconds: more than a followed window holds.
+        data = write_busy(log, seconds=2.0, rate=5 << 20).decode()
+        reads.wait_quiet(quiet_for=3.0, timeout=30)
+        shown = self.app.display_text()
+        self.assertLess(len(shown), len(data), "the oldest lines were let go")
+        self.assertTrue(data.endswith(shown) and data[len(data) - len(shown) - 1] == "\n",
+                        "what is held is the end of the file, from a line start")
+        # Ctrl+Home reads them back from the file: the whole file, once.
+        self.app.key("ctrl+Home")
+        first = data.splitlines()[0]
+
+        def caret_line():
+            self.app.key("Home", "shift+End")
+            return self.app.copy_or_empty()
+        wait_for(lambda: caret_line() == first, "the file's first line", timeout=60)
+        self.assertEqual(self.app.display_text(), data, "every byte shown once, in order")
+
 
 class LargePagesE2E(unittest.TestCase):
     """Where the system gives huge pages only on request, the program starts
