@@ -746,8 +746,10 @@ bool CTailReader::SkipBacklog(int64_t nSize)
 void CTailReader::ShowSlice(int64_t nStartMs, bool bBudgetSpent)
 {
     // Room first: the display's memory then need not grow for the append.
-    ReleaseHeld(m_host.IsFilterEnabled() ? 0 : m_strPending.size());
-    ReserveShown(m_strPending.size());
+    // With the filter on, the bytes read say little of what will show.
+    const size_t nIncoming = m_host.IsFilterEnabled() ? 0 : m_strPending.size();
+    ReleaseHeld(nIncoming);
+    ReserveShown(nIncoming);
     long start = 0;
     long end = 0;
     m_display.GetSelectionRange(start, end);
