@@ -259,7 +259,7 @@ void CTailReader::NumberShown(const char* text, size_t kept, const std::vector<C
         // Each stretch starts a display line with a line of the file (the
         // kept rest ended the line before): the filter of the whole file
         // shows just the lines above it that the display holds above it.
-        if (m_nHistoryStart >= 0 && m_nHeldWindow > 0 && each.nLineEnds > 0)
+        if (each.nLineEnds > 0)
             AddLineMark(SLineMark{pNumbers->GetLastIndex(),
                                   m_nPendingFrom + static_cast<int64_t>(kept + each.nOffset),
                                   nFirst + static_cast<int64_t>(each.nFirstLine)});
@@ -357,8 +357,7 @@ void CTailReader::LoadFollowed()
     // filter's too.
     m_marks.clear();
     m_nReserved = 0;
-    if (m_nHistoryStart >= 0)
-        AddLineMark(SLineMark{0, m_nHistoryStart, 1});
+    AddLineMark(SLineMark{0, m_nHistoryStart, 1});
     m_nPendingFrom = start + static_cast<int64_t>(skip);
     Show(ChunkStart() + skip, read - skip, true);
 
@@ -450,7 +449,7 @@ void CTailReader::NumberPrepended(const CHistoryRead::SResult& result, size_t cu
 void CTailReader::NoteLineMarks(const char* text, size_t length)
 {
     CShownLineNumbers* pNumbers = m_display.GetLineNumbers();
-    if (pNumbers == nullptr || m_nHistoryStart < 0 || m_nHeldWindow <= 0 || length == 0)
+    if (pNumbers == nullptr || length == 0)
         return;
     // The display's last line is where the text goes on; when it is empty,
     // the text starts a line of the file there.
@@ -472,6 +471,8 @@ void CTailReader::NoteLineMarks(const char* text, size_t length)
 
 void CTailReader::AddLineMark(const SLineMark& mark)
 {
+    if (m_nHistoryStart < 0 || m_nHeldWindow <= 0)
+        return;
     // One mark a line, and among appends not too many: where the display
     // lets go needs only a rough choice.
     const int64_t nSpacing = std::max<int64_t>(1, std::min(kMarkSpacing, m_nHeldWindow / 16));

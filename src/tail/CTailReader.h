@@ -124,8 +124,9 @@ class CTailReader {
     // The most bytes the display keeps (0: no bound); a backlog beyond it
     // is skipped rather than shown only to be dropped.
     void SetTextBound(int64_t nBytes) { m_nTextBound = nBytes; }
-    // Without the filter, a display that follows its end keeps about this
-    // much text (0: as much as the text bound lets it): once an append
+    // A display that follows its end keeps about this much text (of the
+    // shown lines, with the filter on; 0: as much as the text bound lets
+    // it): once an append
     // passes it, the lines above its last half go, and scrolling up to them
     // reads them again from the file. A display that only grew to its text
     // bound would copy all it holds every time its memory grows, holding the
@@ -336,6 +337,8 @@ class CTailReader {
     // Marks the line starts of an append about to be numbered (the
     // pending text, from m_nPendingFrom on).
     void NoteLineMarks(const char* text, size_t length);
+    // Notes a mark after the last one, unless nothing is ever let go of
+    // (no window, or no history to read the lines back from).
     void AddLineMark(const SLineMark& mark);
     // Before an append of about nIncoming bytes that would pass the held
     // window: lets go of the lines above its last half.
