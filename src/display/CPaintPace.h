@@ -12,7 +12,7 @@
 // rather than once for every read, and nobody reads lines that scroll by
 // faster than that anyway. The last of them is shown at the end of the pace
 // it came in, so nothing waits longer than one pace. While more lines come
-// in a pace than the screen holds, the pace is the flood's, a quarter of a
+// in a pace than the screen holds, the pace is the flood's, a third of a
 // second.
 //
 // Times are milliseconds on any steady clock.
@@ -20,9 +20,10 @@ class CPaintPace {
   public:
     static constexpr std::int64_t kPaceMs = 100;
     // The pace while more lines come in one pace than the screen shows: a
-    // flood nobody reads as it passes, painted four times a second instead
-    // of ten (a screen of new lines is laid out for every paint).
-    static constexpr std::int64_t kFloodPaceMs = 250;
+    // flood nobody reads as it passes, painted three times a second instead
+    // of ten (a screen of new lines is laid out for every paint, the largest
+    // part of what a flood costs).
+    static constexpr std::int64_t kFloodPaceMs = 333;
 
     explicit CPaintPace(std::int64_t nPaceMs = kPaceMs) : m_nPaceMs(nPaceMs), m_nBasePaceMs(nPaceMs) {}
 

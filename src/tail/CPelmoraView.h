@@ -69,6 +69,7 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
 
     CLogEditCtrl& GetLogCtrl() { return m_wndLog; }
     const CTailReader& GetReader() const { return m_reader; }
+    CTailReader& GetReader() { return m_reader; }
     // The clock that times a family's looks (tests move it).
     void SetClock(CTailReader::Clock clock) { m_reader.SetClock(std::move(clock)); }
     bool IsRunning() const { return m_bRunning; }

@@ -126,12 +126,15 @@ class CTailReader {
     void SetTextBound(int64_t nBytes) { m_nTextBound = nBytes; }
     // A display that follows its end keeps about this much text (of the
     // shown lines, with the filter on; 0: as much as the text bound lets
-    // it): once an append
-    // passes it, the lines above its last half go, and scrolling up to them
-    // reads them again from the file. A display that only grew to its text
-    // bound would copy all it holds every time its memory grows, holding the
-    // window for longer the more it holds.
-    static constexpr int64_t kHeldWindow = int64_t{8} << 20;
+    // it): once an append passes it, the lines above its last half go, and
+    // scrolling up to them reads them again from the file. A display that
+    // only grew to its text bound would copy all it holds every time its
+    // memory grows, holding the window for longer the more it holds. A
+    // smaller window takes less fresh memory (its first touch is the cost)
+    // and what stays, moved at each letting go, stays within the processor's
+    // caches: 4 MB (about 40,000 ordinary lines) cost about a fifth less per
+    // byte followed than 8 MB.
+    static constexpr int64_t kHeldWindow = int64_t{4} << 20;
     void SetHeldWindow(int64_t nBytes) { m_nHeldWindow = nBytes; }
     // Shows the last known file size in the host's size pane.
     void ReportFileSize();

@@ -131,15 +131,16 @@ TEST_F(CPaintPaceFixture, MoreLinesThanAScreenBetweenPaintsArePaintedAtTheFloods
     EXPECT_EQ(tickAt(t0 + 100), 1);
     stream(40, t0 + 340);
     EXPECT_EQ(TakePaints(), 0) << "past the ordinary pace, within the flood's";
-    EXPECT_EQ(tickAt(t0 + 100 + CPaintPace::kFloodPaceMs), 1);
+    const std::int64_t tFlood = t0 + 100 + CPaintPace::kFloodPaceMs;
+    EXPECT_EQ(tickAt(tFlood), 1);
     EXPECT_TRUE(EndInView());
     // A line at a time again: one more pace at the flood's, then the
     // ordinary one.
-    stream(1, t0 + 380);
-    EXPECT_EQ(tickAt(t0 + 350 + CPaintPace::kFloodPaceMs - 10), 0);
-    EXPECT_EQ(tickAt(t0 + 350 + CPaintPace::kFloodPaceMs), 1);
-    stream(1, t0 + 630);
-    EXPECT_EQ(tickAt(t0 + 600 + CPaintPace::kPaceMs), 1);
+    stream(1, tFlood + 30);
+    EXPECT_EQ(tickAt(tFlood + CPaintPace::kFloodPaceMs - 10), 0);
+    EXPECT_EQ(tickAt(tFlood + CPaintPace::kFloodPaceMs), 1);
+    stream(1, tFlood + CPaintPace::kFloodPaceMs + 30);
+    EXPECT_EQ(tickAt(tFlood + CPaintPace::kFloodPaceMs + CPaintPace::kPaceMs), 1);
     EXPECT_TRUE(EndInView());
 }
 

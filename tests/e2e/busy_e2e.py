@@ -106,10 +106,10 @@ class BusyE2E(unittest.TestCase):
         self.app.wait_title("Skarvo - " + log)
         data = write_busy(log)
         expected = expected_of(data).decode()
-        last = expected.splitlines()[-1]
         # A poll or two after the writer stopped; the old pace needed about
-        # a hundred polls.
-        shown = self.app.wait_display(lambda t: t.endswith(last + "\n"), "the file's last line", timeout=25)
+        # a hundred polls. A window that let go of its oldest lines reads
+        # them back at Ctrl+Home.
+        shown = self.app.whole_text(expected, "the file's last line", timeout=25)
         self.assertEqual(len(shown), len(expected))
         self.assertEqual(shown, expected, "every byte shown once, in order")
 
@@ -141,7 +141,7 @@ class BusyE2E(unittest.TestCase):
         # is the first.
         self.app.click(tabs[0], 66)
         self.app.wait_title("Skarvo - " + busy)
-        shown = self.app.display_text()
+        shown = self.app.whole_text(data.decode(), "the busy file's last line")
         self.assertEqual(shown, data.decode(), "every byte shown once, in order, while behind")
 
     def test_lines_let_go_while_following_come_back_from_the_file(self):
@@ -158,14 +158,8 @@ class BusyE2E(unittest.TestCase):
         self.assertTrue(data.endswith(shown) and data[len(data) - len(shown) - 1] == "\n",
                         "what is held is the end of the file, from a line start")
         # Ctrl+Home reads them back from the file: the whole file, once.
-        self.app.key("ctrl+Home")
-        first = data.splitlines()[0]
-
-        def caret_line():
-            self.app.key("Home", "shift+End")
-            return self.app.copy_or_empty()
-        wait_for(lambda: caret_line() == first, "the file's first line", timeout=60)
-        self.assertEqual(self.app.display_text(), data, "every byte shown once, in order")
+        self.assertEqual(self.app.text_from_the_start(data.splitlines()[0]), data,
+                         "every byte shown once, in order")
 
 
 class LargePagesE2E(unittest.TestCase):

@@ -151,8 +151,8 @@ class PipeE2E(unittest.TestCase):
         feeder.close()
         expected = first + second
         wait_for(lambda: os.path.getsize(spool) == len(expected.encode("utf-8")), "the whole input spooled")
-        text = self.app.wait_display(lambda t: len(t) >= len(expected), "every line shown", timeout=60)
-        self.assertEqual(text, expected)
+        text = self.app.whole_text(expected, "the last line shown", timeout=60)
+        self.assertEqual(text, expected, "every byte shown once, in order")
         self.app.shot("pipe-window.png")
         # The input has ended; the window keeps what it has.
         self.assertEqual(self.app.display_text(), expected)

@@ -389,6 +389,33 @@ class Skarvo:
         return wait_for(lambda: (lambda t: t if pred(t) else None)(self.display_text()), what,
                         timeout=timeout, step=0.4)
 
+    def text_from_the_start(self, first, timeout=60):
+        """Ctrl+Home, as a user going to the start: a followed window that
+        let go of its oldest lines reads them back from the file. Waits until
+        the caret stands on the file's first line; returns the display's
+        text."""
+        self.key("ctrl+Home")
+
+        def caret_line():
+            self.key("Home", "shift+End")
+            return self.copy_or_empty()
+        wait_for(lambda: caret_line() == first, "the file's first line", timeout=timeout)
+        return self.display_text()
+
+    def whole_text(self, expected, what, timeout=30):
+        """Waits until the display ends with the last line of expected (what
+        a followed window shows); where the window holds only the end of it,
+        it must start at a line start, and Ctrl+Home reads the rest back.
+        Returns the display's text then."""
+        last = expected.splitlines()[-1]
+        shown = self.wait_display(lambda t: t.endswith(last + "\n"), what, timeout=timeout)
+        if shown == expected:
+            return shown
+        if not expected.endswith(shown) or expected[len(expected) - len(shown) - 1] != "\n":
+            raise AssertionError(f"{what}: the display holds {len(shown)} characters that are not the end of the "
+                                 f"{len(expected)} expected from a line start")
+        return self.text_from_the_start(expected.splitlines()[0], timeout=2 * timeout)
+
     # -- profile --------------------------------------------------------
     def profile_path(self):
         return os.path.join(self.config, "Trovanik(주)", "Skarvo.conf")

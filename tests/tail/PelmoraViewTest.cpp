@@ -491,6 +491,8 @@ TEST_F(ViewFixture, ACatchUpGoesOnBetweenEventsUntilStoppedAndOnFromThereWhenSta
 {
     TempDir::write(logPath, "start\n");
     Open();
+    // The whole backlog stays in the display, to be compared at each step.
+    view->GetReader().SetHeldWindow(0);
     // Far more than one slice takes.
     std::string backlog;
     for (int i = 0; backlog.size() < (std::size_t{6} << 20); ++i)

@@ -142,6 +142,8 @@ TEST_F(SlicedReaderTest, ASliceEndsWithItsTimeAndTheNextGoesOnWhereItStopped)
 TEST_F(SlicedReaderTest, TheSliceBudgetFollowsWhatTheLastSliceManaged)
 {
     m_reader.AllocateBuffers(10000);
+    // The whole backlog stays in the display: the budget alone ends slices.
+    m_reader.SetHeldWindow(0);
     TempDir::write(m_path, "");
     m_reader.LoadTail();
     TempDir::append(m_path, Bytes(8u << 20, 1));
