@@ -150,7 +150,10 @@ int Busy(double seconds, double mbPerSecond, const char* path)
     if (fd < 0 || !watch.IsOpen())
         return 1;
     std::atomic<bool> bDone{false};
-    Clock::time_point tLastWrite;
+    // Taken just before each write (the watch reads it on its own thread):
+    // a follower quick enough to read the write before the writer thread
+    // got back to its clock still reads after this.
+    std::atomic<Clock::rep> tLastWrite{0};
     long long written = 0;
     std::thread writer([&] {
         constexpr auto kStep = std::chrono::milliseconds(10);
@@ -160,9 +163,10 @@ int Busy(double seconds, double mbPerSecond, const char* path)
         for (int i = 1; Clock::now() - t0 < std::chrono::duration<double>(seconds); ++i) {
             size_t end = pool.find('\n', std::min(pool.size() - 1, at + perStep));
             end = end == std::string::npos ? pool.size() : end + 1;
+            const Clock::rep tWrite = Clock::now().time_since_epoch().count();
             if (!WriteAll(fd, pool.data() + at, end - at))
                 break;
-            tLastWrite = Clock::now();
+            tLastWrite = tWrite;
             written += static_cast<long long>(end - at);
             at = end >= pool.size() ? 0 : end;
             std::this_thread::sleep_until(t0 + i * kStep);
@@ -177,8 +181,9 @@ int Busy(double seconds, double mbPerSecond, const char* path)
         watch.Wait(100, tLastRead);
     writer.join();
     close(fd);
+    const Clock::time_point tWritten{Clock::duration{tLastWrite.load()}};
     const double lag =
-        tLastRead > tLastWrite ? std::chrono::duration<double>(tLastRead - tLastWrite).count() : -1;
+        tLastRead > tWritten ? std::chrono::duration<double>(tLastRead - tWritten).count() : -1;
     std::printf("bytes %lld lag_s %.3f\n", written, lag);
     return 0;
 }
