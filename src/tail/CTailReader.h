@@ -130,10 +130,10 @@ class CTailReader {
     // scrolling up to them reads them again from the file. A display that
     // only grew to its text bound would copy all it holds every time its
     // memory grows, holding the window for longer the more it holds. A
-    // smaller window takes less fresh memory (its first touch is the cost)
-    // and what stays, moved at each letting go, stays within the processor's
-    // caches: 4 MB (about 40,000 ordinary lines) cost about a fifth less per
-    // byte followed than 8 MB.
+    // smaller window takes less fresh memory while it fills (its first touch
+    // is the cost) and moves less at each letting go: 4 MB (about 40,000
+    // ordinary lines) halved the longest stretch of a catch-up against 8 MB,
+    // and took a little off the CPU per byte followed.
     static constexpr int64_t kHeldWindow = int64_t{4} << 20;
     void SetHeldWindow(int64_t nBytes) { m_nHeldWindow = nBytes; }
     // Shows the last known file size in the host's size pane.

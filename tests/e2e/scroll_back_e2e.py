@@ -72,11 +72,6 @@ class ScrollBackE2E(unittest.TestCase):
             if a != b:
                 self.fail(f"line {n + 1}: {a!r} != {b!r}")
 
-    def caret_line(self):
-        """The caret's line, selected from its start to its end and copied."""
-        self.app.key("Home", "shift+End")
-        return self.app.copy_or_empty()
-
     def test_the_scroll_bar_at_its_top_brings_every_earlier_line(self):
         self.start({})
         last = self.text.splitlines()[-1]
@@ -107,17 +102,17 @@ class ScrollBackE2E(unittest.TestCase):
         self.app.wait_display(lambda t: t.endswith(last + "\n"), "the tail")
         # A bookmark on a line of the tail.
         self.app.click(400, 300)
-        marked = wait_for(lambda: self.caret_line() or None, "the caret's line")
+        marked = wait_for(lambda: self.app.caret_line() or None, "the caret's line")
         self.assertRegex(marked, r"^\d{7} ")
         self.app.click(TOOLBAR_SET, TOOLBAR_Y)
         self.app.click(400, 300)
         self.app.key("ctrl+Home")
-        wait_for(lambda: self.caret_line().startswith("0000000 "), "the caret on the file's first line", timeout=60)
+        wait_for(lambda: self.app.caret_line().startswith("0000000 "), "the caret on the file's first line", timeout=60)
         self.app.shot("scroll-back-ctrl-home.png")
         self.app.key("F4")
         # Copied again until the copy has come through; the line must be the
         # marked one.
-        self.assertEqual(wait_for(lambda: self.caret_line() or None, "the bookmarked line"), marked)
+        self.assertEqual(wait_for(lambda: self.app.caret_line() or None, "the bookmarked line"), marked)
         self.assert_same_lines(self.app.display_text(), self.text)
 
     def test_a_writer_appending_while_the_user_reads_history(self):

@@ -395,12 +395,13 @@ class Skarvo:
         the caret stands on the file's first line; returns the display's
         text."""
         self.key("ctrl+Home")
-
-        def caret_line():
-            self.key("Home", "shift+End")
-            return self.copy_or_empty()
-        wait_for(lambda: caret_line() == first, "the file's first line", timeout=timeout)
+        wait_for(lambda: self.caret_line() == first, "the file's first line", timeout=timeout)
         return self.display_text()
+
+    def caret_line(self):
+        """The caret's line, selected from its start to its end and copied."""
+        self.key("Home", "shift+End")
+        return self.copy_or_empty()
 
     def whole_text(self, expected, what, timeout=30):
         """Waits until the display ends with the last line of expected (what
