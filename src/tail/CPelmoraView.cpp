@@ -274,11 +274,20 @@ void CPelmoraView::StartFollowing(int nPeriodMs)
             new QSocketNotifier(static_cast<qintptr>(m_pWatch->Handle()), QSocketNotifier::Read, this);
         connect(m_pWatchNotifier, &QSocketNotifier::activated, this, [this] { OnFileNotified(); });
     }
+    // The first tick comes after one interval even where notifications
+    // serve: what was written between the last read and the watch's start
+    // (while stopped, or while the tail loaded) is told by none. The ticks
+    // after it take FollowTimerPeriod.
+    m_timers.SetTimer(ID_TIMER_POLL, nPeriodMs);
+    NotifyTabInfoChanged();
+}
+
+int CPelmoraView::FollowTimerPeriod() const
+{
     // Standard input's end is told by no change of its spool: its window
     // keeps the timer's pace to see it.
     const bool bSlowTimer = m_bWatching && GetInputState() == 0;
-    m_timers.SetTimer(ID_TIMER_POLL, bSlowTimer ? nPeriodMs * kWatchedPeriodFactor : nPeriodMs);
-    NotifyTabInfoChanged();
+    return bSlowTimer ? m_nPeriodMs * kWatchedPeriodFactor : m_nPeriodMs;
 }
 
 void CPelmoraView::StopFollowing()
@@ -571,6 +580,8 @@ void CPelmoraView::OnTimer(int nIDEvent)
 {
     if (nIDEvent != ID_TIMER_POLL)
         return;
+    if (m_timers.Interval(ID_TIMER_POLL) != FollowTimerPeriod())
+        m_timers.SetTimer(ID_TIMER_POLL, FollowTimerPeriod());
     // A catch-up under way reads on with its next slice anyway.
     if (m_bSlicePending)
         return;

@@ -90,8 +90,10 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     void SetFileWatch(std::unique_ptr<IFileWatch> pWatch) { m_pWatch = std::move(pWatch); }
     // The timer's period where notifications serve, in poll intervals: it
     // only catches what no notification tells (a write through a memory
-    // map, a notification lost), so an idle program hardly wakes.
-    static constexpr int kWatchedPeriodFactor = 10;
+    // map, a notification lost), so an idle program hardly wakes: each of
+    // its wake-ups costs more than the few status queries it makes (about
+    // 1.4 ms for twenty views on a virtual machine, cold caches and all).
+    static constexpr int kWatchedPeriodFactor = 20;
     // Notifications ask for a poll at most this often.
     static constexpr int kMinNotifiedGapMs = 50;
     float GetInterval() const { return m_fInterval; }
@@ -203,6 +205,9 @@ class CPelmoraView : public CView, public IPreTranslateMessage {
     // serve, and the timer; StopFollowing ends both.
     void StartFollowing(int nPeriodMs);
     void StopFollowing();
+    // The poll timer's period after its first tick: the interval, or
+    // kWatchedPeriodFactor times it where notifications serve.
+    int FollowTimerPeriod() const;
     // The notifications waiting on the watch's descriptor.
     void OnFileNotified();
     // A poll as soon as the last one is kMinNotifiedGapMs behind.

@@ -566,8 +566,10 @@ TEST_F(ViewFixture, AWriteShowsWhenTheSystemTellsOfItNotAtTheNextInterval)
     Open();
     ASSERT_TRUE(view->IsWatchingChanges());
     EXPECT_EQ(view->GetPollPeriod(), 10000);
-    // The timer only catches what no notification tells.
-    EXPECT_EQ(view->GetTimerPeriod(), 10000 * CPelmoraView::kWatchedPeriodFactor);
+    // Its first tick comes after one interval (nothing tells of a write
+    // made before the watch began); later ones only catch what no
+    // notification tells.
+    EXPECT_EQ(view->GetTimerPeriod(), 10000);
     EXPECT_EQ(TabTip(view), view->GetEncodingText() + QStringLiteral(" — 변경 알림으로 바로 따라감"));
 
     // Well before the interval, and again for a second write.
@@ -599,7 +601,7 @@ TEST_F(ViewFixture, WhereNoNotificationComesTheTimerPollCatchesTheWrite)
         // The timer polls on the interval, exactly as before.
         {"notifications refused", false, 500, " — 0.5초마다 확인"},
         // Accepted, then lost: the slower timer still sees the write.
-        {"a notification lost", true, 500 * CPelmoraView::kWatchedPeriodFactor,
+        {"notifications lost", true, 500 * CPelmoraView::kWatchedPeriodFactor,
          " — 변경 알림으로 바로 따라감"},
     };
     profile->WriteInt("SETUP", "INTERVAL", 500);
@@ -613,10 +615,15 @@ TEST_F(ViewFixture, WhereNoNotificationComesTheTimerPollCatchesTheWrite)
         view = v;
         EXPECT_EQ(view->IsWatchingChanges(), c.bAccept);
         EXPECT_EQ(view->GetPollPeriod(), 500);
-        EXPECT_EQ(view->GetTimerPeriod(), c.nTimerPeriod);
         EXPECT_TRUE(TabTip(view).endsWith(QString::fromUtf8(c.tipEnd))) << TabTip(view).toStdString();
+        // Written before the first tick: that tick, one interval on, sees it.
+        EXPECT_EQ(view->GetTimerPeriod(), 500) << "the first tick";
         TempDir::append(logPath, "two\n");
-        EXPECT_TRUE(WaitShown("one\ntwo\n", c.nTimerPeriod + 10000));
+        EXPECT_TRUE(WaitShown("one\ntwo\n", 3000));
+        // Then the timer keeps its pace; a write is still caught by it.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->GetTimerPeriod() == c.nTimerPeriod; }, 3000));
+        TempDir::append(logPath, "three\n");
+        EXPECT_TRUE(WaitShown("one\ntwo\nthree\n", c.nTimerPeriod + 10000));
         harness.Close();
     }
 }
