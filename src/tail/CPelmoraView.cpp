@@ -580,8 +580,9 @@ void CPelmoraView::OnTimer(int nIDEvent)
 {
     if (nIDEvent != ID_TIMER_POLL)
         return;
-    if (m_timers.Interval(ID_TIMER_POLL) != FollowTimerPeriod())
-        m_timers.SetTimer(ID_TIMER_POLL, FollowTimerPeriod());
+    const int nPeriodMs = FollowTimerPeriod();
+    if (m_timers.Interval(ID_TIMER_POLL) != nPeriodMs)
+        m_timers.SetTimer(ID_TIMER_POLL, nPeriodMs);
     // A catch-up under way reads on with its next slice anyway.
     if (m_bSlicePending)
         return;
